@@ -1,0 +1,60 @@
+// The current document and its layers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hdi/core/ArtboardPoint.h"
+#include "hdi/core/Types.h"
+
+namespace host { struct LayerNode; }
+
+namespace hdi::core {
+
+class Art;
+
+class Layer {
+public:
+    // Iterates from a layer downward through the layers below it.
+    class Iterator {
+    public:
+        bool atEnd() const;
+        Iterator& operator++();
+        std::unique_ptr<Layer> layer() const;
+
+    private:
+        friend class Layer;
+        explicit Iterator(host::LayerNode* current) : current_(current) {}
+        host::LayerNode* current_;
+    };
+
+    explicit Layer(host::LayerNode* node) : node_(node) {}
+
+    // The layer's top group.
+    std::unique_ptr<Art> group() const;
+    bool visible() const;
+    bool locked() const;
+    std::string title() const;
+    Iterator begin() const { return Iterator(node_); }
+
+private:
+    host::LayerNode* node_;
+};
+
+class CurrentDocument {
+public:
+    std::unique_ptr<Layer> currentLayer() const;
+    // The topmost layer.
+    std::unique_ptr<Layer> firstLayer() const;
+    void deselectAllArt();
+    // The art under a point, topmost first, as new handles. The tolerance is in view pixels.
+    std::vector<std::unique_ptr<Art>> artAtPoint(const ArtboardPoint& point, HitRequest request,
+                                                 double tolerance = 2.0) const;
+
+private:
+    friend class Illustrator;
+    CurrentDocument() = default;
+};
+
+}  // namespace hdi::core
