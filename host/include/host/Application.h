@@ -1,0 +1,105 @@
+// The headless host application: its documents, alerts, its own preference store, and the state
+// of the tool event being handled. Tests and the player drive it through this interface.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "hdi/core/ArtboardPoint.h"
+
+struct ArtObject;
+
+namespace host {
+
+class Document;
+
+struct AlertRecord {
+    enum Kind { Message, Error, Beep };
+    Kind kind = Message;
+    std::string text;
+};
+
+// The host's own preferences: integers and reals under a prefix and a name, kept in a JSON file
+// of the host's in the preferences root and written back at every change.
+class HostPreferences {
+public:
+    using Value = std::variant<std::int32_t, double>;
+
+    void load(const std::filesystem::path& file);
+    const Value* find(const std::string& prefix, const std::string& name) const;
+    bool set(const std::string& prefix, const std::string& name, Value value);
+    bool erase(const std::string& prefix, const std::string& name);
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    bool save() const;
+
+    std::filesystem::path file_;
+    std::map<std::pair<std::string, std::string>, Value> values_;
+};
+
+class Application {
+public:
+    static Application& instance();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Back to a fresh start: no documents, no alerts, no modifier keys, the default responder,
+    // and the host's preferences read again from the preferences root.
+    void reset();
+
+    Document& newDocument(const std::string& name = "Untitled-1");
+    void closeDocument(Document* doc);
+    Document* currentDocument() const { return current_; }
+    void setCurrentDocument(Document* doc) { current_ = doc; }
+    const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
+
+    // Alerts are logged, then answered by the responder (by default, OK at once).
+    void alert(AlertRecord::Kind kind, const std::string& text);
+    const std::vector<AlertRecord>& alerts() const { return alerts_; }
+    void clearAlerts() { alerts_.clear(); }
+    void setAlertResponder(std::function<void(const AlertRecord&)> responder) { responder_ = std::move(responder); }
+
+    // The user's preferences folder: $XDG_CONFIG_HOME, else ~/.config, unless set.
+    const std::filesystem::path& preferencesRoot() const { return prefsRoot_; }
+    void setPreferencesRoot(const std::filesystem::path& root);
+    HostPreferences& preferences() { return prefs_; }
+
+    // The tool event being handled.
+    void setCursorLocation(const hdi::core::ArtboardPoint& p) { cursor_ = p; }
+    const hdi::core::ArtboardPoint& cursorLocation() const { return cursor_; }
+    void setModifierKeys(std::uint32_t keys) { modifiers_ = keys; }
+    std::uint32_t modifierKeys() const { return modifiers_; }
+
+    // Art nodes of open documents (tombstones included), so a handle can be checked before use.
+    void registerNode(const ArtObject* node) { nodes_.insert(node); }
+    void unregisterNode(const ArtObject* node) { nodes_.erase(node); }
+    bool knows(const ArtObject* node) const { return nodes_.count(node) != 0; }
+
+private:
+    Application();
+
+    std::vector<std::unique_ptr<Document>> documents_;
+    Document* current_ = nullptr;
+    std::vector<AlertRecord> alerts_;
+    std::function<void(const AlertRecord&)> responder_;
+    std::filesystem::path prefsRoot_;
+    HostPreferences prefs_;
+    hdi::core::ArtboardPoint cursor_;
+    std::uint32_t modifiers_ = 0;
+    std::unordered_set<const ArtObject*> nodes_;
+};
+
+// Whether a raw handle names live art of an open document.
+bool isLiveArt(const ArtObject* art);
+
+}  // namespace host

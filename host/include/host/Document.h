@@ -1,0 +1,128 @@
+// A headless host document: its layers and art, selection, hit tests, and the journal that lets
+// a tool interaction's changes be taken back in time proportional to the changes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hdi/core/ArtboardSegPoint.h"
+#include "hdi/core/Style.h"
+#include "hdi/core/Types.h"
+#include "host/Model.h"
+
+namespace host {
+
+class Journal;
+
+// What a hit test found.
+struct HitResult {
+    hdi::core::HitType type = hdi::core::NoHitType;
+    ArtObject* art = nullptr;
+    hdi::core::ArtboardPoint point;  // anchor, handle, nearest point on the segment, or the tested point
+    std::int16_t segIndex = 0;
+    double t = 0.0;
+};
+
+// Corner anchors with their handles on the anchor, one for each point.
+std::vector<hdi::core::ArtboardSegPoint> cornerAnchors(const std::vector<hdi::core::ArtboardPoint>& points);
+
+class Document {
+public:
+    // The host's limit on the anchors of one path (its anchor indices are 16-bit).
+    static constexpr std::size_t kMaxAnchors = 32767;
+
+    explicit Document(std::string name);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // Layers, topmost first. A new document has one layer, "Layer 1".
+    LayerNode* addLayer(const std::string& title);
+    const std::vector<std::unique_ptr<LayerNode>>& layers() const { return layers_; }
+    LayerNode* layerBelow(const LayerNode* layer) const;
+    LayerNode* currentLayer() const { return currentLayer_; }
+    void setCurrentLayer(LayerNode* layer) { currentLayer_ = layer; }
+
+    // The style that quick drawing gives new art.
+    hdi::core::PathStyle currentStyle;
+    // View pixels per document point.
+    double zoom = 1.0;
+
+    // --- Driving: put art in the document (on top of the given group, else of the current layer).
+    ArtObject* addPath(const std::vector<hdi::core::ArtboardSegPoint>& anchors, bool closed = false,
+                       ArtObject* group = nullptr);
+    ArtObject* addGroup(ArtObject* group = nullptr);
+    // Every path in the document (inside groups too), topmost first.
+    std::vector<ArtObject*> paths() const;
+    std::size_t pathCount() const { return paths().size(); }
+
+    // --- Art operations. Each is journaled while an interaction is open.
+    // New art placed by the paint order relative to prep; null when the host refuses (no such
+    // place, or a locked container).
+    ArtObject* createArt(hdi::core::ArtType type, hdi::core::PaintOrder order, ArtObject* prep);
+    // Removes the art with its contents; it stays allocated as a tombstone.
+    bool dispose(ArtObject* art);
+    bool reorder(ArtObject* art, hdi::core::PaintOrder order, ArtObject* prep);
+    // Replaces the anchors of a path; false (and no change) past the anchor limit.
+    bool setAnchors(ArtObject* path, std::vector<hdi::core::ArtboardSegPoint> anchors);
+    // The anchors of a path, recorded for undo and ready to be changed in place; null for art
+    // that is not a live path. The caller keeps the count within kMaxAnchors.
+    std::vector<hdi::core::ArtboardSegPoint>* editAnchors(ArtObject* path);
+    void setClosed(ArtObject* path, bool closed);
+    void setStyle(ArtObject* path, const hdi::core::PathStyle& style);
+    void setLocked(ArtObject* art, bool locked);
+    void setHidden(ArtObject* art, bool hidden);
+    // Applies a point map to every anchor and handle of the art (and of its contents when asked).
+    void transform(ArtObject* art, const std::function<hdi::core::ArtboardPoint(const hdi::core::ArtboardPoint&)>& map,
+                   bool withContents);
+
+    void setSelected(ArtObject* art, bool selected);
+    void deselectAll();
+    const std::vector<ArtObject*>& selection() const { return selection_; }
+
+    // --- Hit tests (tolerance in points). Topmost art first, and within one art anchors, then
+    // handles of selected paths, then segments, then fill. Hidden art is never hit.
+    HitResult hitTest(const hdi::core::ArtboardPoint& point, std::uint32_t request, double tolerance,
+                      const ArtObject* only = nullptr) const;
+    // Every path hit at the point, topmost first.
+    std::vector<ArtObject*> artAtPoint(const hdi::core::ArtboardPoint& point, std::uint32_t request,
+                                       double tolerance) const;
+
+    // --- Tool interactions. While one is open every change is journaled; undoInteraction takes
+    // the document back to the state at its start and leaves it open.
+    void beginInteraction();
+    void undoInteraction();
+    void endInteraction();
+    bool inInteraction() const { return interactionOpen_; }
+    std::size_t journalSize() const;
+
+    // Whether a handle names art of this document that has not been removed.
+    bool owns(const ArtObject* art) const;
+
+private:
+    friend class Journal;
+
+    ArtObject* newNode(hdi::core::ArtType type);
+    ArtObject* containerFor(hdi::core::PaintOrder order, ArtObject* prep, ArtObject*& before) const;
+    void link(ArtObject* node, ArtObject* parent, ArtObject* before);
+    void unlink(ArtObject* node);
+    void setAliveTree(ArtObject* node, bool alive);
+    void snapshot(ArtObject* node);
+    void selectRaw(ArtObject* art, bool selected);
+
+    std::string name_;
+    std::vector<std::unique_ptr<LayerNode>> layers_;
+    LayerNode* currentLayer_ = nullptr;
+    std::vector<std::unique_ptr<ArtObject>> nodes_;  // every node ever made, tombstones included
+    std::vector<ArtObject*> selection_;
+    std::unique_ptr<Journal> journal_;
+    bool interactionOpen_ = false;
+    std::uint64_t epoch_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,84 @@
+// The headless host's document model: documents hold layers (topmost first), each layer one top
+// group, groups hold groups and paths in paint order (first child topmost). Removed art stays
+// allocated as a tombstone until its document closes, so a stale handle is detectable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hdi/core/ArtboardSegPoint.h"
+#include "hdi/core/Style.h"
+#include "hdi/core/Types.h"
+
+namespace host {
+
+class Document;
+struct LayerNode;
+
+// An axis-aligned box in document points.
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool intersects(double x, double y, double margin) const {
+        return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+    }
+};
+
+}  // namespace host
+
+// A node of the art tree: a group or a path.
+struct ArtObject {
+    hdi::core::ArtType type = hdi::core::UnknownArtType;
+    host::Document* doc = nullptr;
+    host::LayerNode* layer = nullptr;  // set on a layer's top group only
+
+    // Tree links; the first child is the topmost.
+    ArtObject* parent = nullptr;
+    ArtObject* prev = nullptr;  // the sibling above
+    ArtObject* next = nullptr;  // the sibling below
+    ArtObject* firstChild = nullptr;
+    ArtObject* lastChild = nullptr;
+
+    bool alive = true;  // false once removed from the document
+    bool locked = false;
+    bool hidden = false;
+    bool selected = false;
+
+    // Path data.
+    std::vector<hdi::core::ArtboardSegPoint> segs;
+    bool closed = false;
+    hdi::core::PathStyle style;
+
+    // Bookkeeping of the document.
+    std::uint64_t createdEpoch = 0;   // the interaction epoch the node was made in
+    std::uint64_t snapshotEpoch = 0;  // the epoch whose journal already holds this node's state
+    std::size_t selectionIndex = 0;   // place in the document's selection list while selected
+
+    // Bounds of the anchors and handles (which contain the curve), kept while valid.
+    const host::Box& bounds() const;
+    void invalidateBounds() { boundsValid_ = false; }
+
+    bool isPath() const { return type == hdi::core::PathArtType; }
+    bool isGroup() const { return type == hdi::core::GroupArtType; }
+    // Locked or hidden itself, or inside a locked or hidden group or layer.
+    bool effectivelyLocked() const;
+    bool effectivelyHidden() const;
+    host::LayerNode* owningLayer() const;
+
+private:
+    mutable host::Box bounds_;
+    mutable bool boundsValid_ = false;
+};
+
+namespace host {
+
+struct LayerNode {
+    std::string title;
+    bool visible = true;
+    bool locked = false;
+    Document* doc = nullptr;
+    ArtObject* group = nullptr;  // the layer's top group
+};
+
+}  // namespace host

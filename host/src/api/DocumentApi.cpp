@@ -1,0 +1,78 @@
+#include "hdi/core/AiPreferences.h"
+#include "hdi/core/Art.h"
+#include "hdi/core/Document.h"
+#include "hdi/core/Illustrator.h"
+#include "host/Application.h"
+#include "host/Document.h"
+
+namespace hdi::core {
+
+namespace {
+host::Document* current() { return host::Application::instance().currentDocument(); }
+}  // namespace
+
+// --- Illustrator
+
+Illustrator* Illustrator::instance() {
+    static Illustrator illustrator;
+    return &illustrator;
+}
+
+CurrentDocument* Illustrator::currentDocument() {
+    static CurrentDocument doc;
+    return current() ? &doc : nullptr;
+}
+
+ai::Preferences* Illustrator::preferences() {
+    static ai::Preferences prefs;
+    return &prefs;
+}
+
+// --- Layer
+
+std::unique_ptr<Art> Layer::group() const {
+    return node_ && node_->group ? std::make_unique<Art>(node_->group) : nullptr;
+}
+
+bool Layer::visible() const { return node_ && node_->visible; }
+
+bool Layer::locked() const { return node_ && node_->locked; }
+
+std::string Layer::title() const { return node_ ? node_->title : std::string(); }
+
+bool Layer::Iterator::atEnd() const { return current_ == nullptr; }
+
+Layer::Iterator& Layer::Iterator::operator++() {
+    if (current_) current_ = current_->doc->layerBelow(current_);
+    return *this;
+}
+
+std::unique_ptr<Layer> Layer::Iterator::layer() const { return current_ ? std::make_unique<Layer>(current_) : nullptr; }
+
+// --- CurrentDocument
+
+std::unique_ptr<Layer> CurrentDocument::currentLayer() const {
+    host::Document* doc = current();
+    return doc && doc->currentLayer() ? std::make_unique<Layer>(doc->currentLayer()) : nullptr;
+}
+
+std::unique_ptr<Layer> CurrentDocument::firstLayer() const {
+    host::Document* doc = current();
+    return doc && !doc->layers().empty() ? std::make_unique<Layer>(doc->layers().front().get()) : nullptr;
+}
+
+void CurrentDocument::deselectAllArt() {
+    if (host::Document* doc = current()) doc->deselectAll();
+}
+
+std::vector<std::unique_ptr<Art>> CurrentDocument::artAtPoint(const ArtboardPoint& point, HitRequest request,
+                                                              double tolerance) const {
+    std::vector<std::unique_ptr<Art>> found;
+    host::Document* doc = current();
+    if (!doc) return found;
+    const double tol = doc->zoom > 0.0 ? tolerance / doc->zoom : tolerance;
+    for (ArtObject* art : doc->artAtPoint(point, request, tol)) found.push_back(std::make_unique<Art>(art));
+    return found;
+}
+
+}  // namespace hdi::core

@@ -1,0 +1,74 @@
+#include "host/Application.h"
+
+#include <cstdlib>
+
+#include "host/Document.h"
+
+namespace host {
+
+namespace {
+std::filesystem::path defaultPreferencesRoot() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config";
+    return std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path hostPreferencesFile(const std::filesystem::path& root) {
+    return root / "Railwright Headless Host" / "Host Preferences.json";
+}
+}  // namespace
+
+Application& Application::instance() {
+    static Application app;
+    return app;
+}
+
+Application::Application() : prefsRoot_(defaultPreferencesRoot()) {
+    prefs_.load(hostPreferencesFile(prefsRoot_));
+}
+
+Application::~Application() {
+    // Documents unregister their nodes as they go, so they must go before the registry.
+    documents_.clear();
+}
+
+void Application::reset() {
+    documents_.clear();
+    current_ = nullptr;
+    alerts_.clear();
+    responder_ = nullptr;
+    cursor_ = {};
+    modifiers_ = 0;
+    prefs_.load(hostPreferencesFile(prefsRoot_));
+}
+
+Document& Application::newDocument(const std::string& name) {
+    documents_.push_back(std::make_unique<Document>(name));
+    current_ = documents_.back().get();
+    return *current_;
+}
+
+void Application::closeDocument(Document* doc) {
+    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
+        if (it->get() != doc) continue;
+        documents_.erase(it);
+        if (current_ == doc) current_ = documents_.empty() ? nullptr : documents_.back().get();
+        return;
+    }
+}
+
+void Application::alert(AlertRecord::Kind kind, const std::string& text) {
+    alerts_.push_back({kind, text});
+    if (responder_) responder_(alerts_.back());
+}
+
+void Application::setPreferencesRoot(const std::filesystem::path& root) {
+    prefsRoot_ = root;
+    prefs_.load(hostPreferencesFile(prefsRoot_));
+}
+
+bool isLiveArt(const ArtObject* art) {
+    return art && Application::instance().knows(art) && art->alive;
+}
+
+}  // namespace host

@@ -1,0 +1,64 @@
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "host/Application.h"
+
+namespace host {
+
+void HostPreferences::load(const std::filesystem::path& file) {
+    file_ = file;
+    values_.clear();
+    std::ifstream in(file);
+    if (!in) return;
+    // A damaged file of the host's counts as no preferences; the host starts afresh.
+    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    if (!root.is_object()) return;
+    for (const auto& [prefix, names] : root.items()) {
+        if (!names.is_object()) continue;
+        for (const auto& [name, value] : names.items()) {
+            if (value.is_number_integer()) {
+                const auto v = value.get<std::int64_t>();
+                if (v >= INT32_MIN && v <= INT32_MAX) values_[{prefix, name}] = static_cast<std::int32_t>(v);
+            } else if (value.is_number_float()) {
+                values_[{prefix, name}] = value.get<double>();
+            }
+        }
+    }
+}
+
+const HostPreferences::Value* HostPreferences::find(const std::string& prefix, const std::string& name) const {
+    auto it = values_.find({prefix, name});
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+bool HostPreferences::set(const std::string& prefix, const std::string& name, Value value) {
+    values_[{prefix, name}] = value;
+    return save();
+}
+
+bool HostPreferences::erase(const std::string& prefix, const std::string& name) {
+    values_.erase({prefix, name});
+    return save();
+}
+
+bool HostPreferences::save() const {
+    if (file_.empty()) return false;
+    nlohmann::json root = nlohmann::json::object();
+    for (const auto& [key, value] : values_) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) root[key.first][key.second] = *i;
+        else root[key.first][key.second] = std::get<double>(value);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    const auto temp = file_.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << root.dump(1, '\t');
+        if (!out.flush()) return false;
+    }
+    std::filesystem::rename(temp, file_, ec);
+    return !ec;
+}
+
+}  // namespace host

@@ -1,0 +1,150 @@
+#include "host/Svg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "host/Document.h"
+
+namespace host {
+
+namespace {
+
+using hdi::core::ArtboardPoint;
+using hdi::core::ArtColor;
+
+// A coordinate with at most four decimals and no trailing zeros.
+std::string num(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string point(const ArtboardPoint& p) { return num(p.x) + " " + num(p.y); }
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string colour(const ArtColor& c) {
+    auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    int r = 0, g = 0, b = 0;
+    if (c.kind() == ArtColor::GrayKind) {
+        r = g = b = channel(1.0 - c.gray());  // gray level is ink coverage
+    } else if (c.kind() == ArtColor::RGBKind) {
+        r = channel(c.red()), g = channel(c.green()), b = channel(c.blue());
+    } else {
+        return "none";
+    }
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r, g, b);
+    return buf;
+}
+
+std::string pathData(const ArtObject* path) {
+    const auto& s = path->segs;
+    std::string d = "M" + point(s[0].p);
+    auto segment = [&](const hdi::core::ArtboardSegPoint& a, const hdi::core::ArtboardSegPoint& b) {
+        if (a.out == a.p && b.in == b.p) d += " L" + point(b.p);
+        else d += " C" + point(a.out) + " " + point(b.in) + " " + point(b.p);
+    };
+    for (std::size_t i = 1; i < s.size(); ++i) segment(s[i - 1], s[i]);
+    if (path->closed && s.size() > 1) {
+        segment(s.back(), s.front());
+        d += " Z";
+    }
+    return d;
+}
+
+std::string pathElement(const ArtObject* path) {
+    const auto& st = path->style;
+    std::string e = "<path d=\"" + pathData(path) + "\"";
+    e += " fill=\"" + (st.fillVisible ? colour(st.fill.color) : std::string("none")) + "\"";
+    if (st.fillVisible && st.evenOdd) e += " fill-rule=\"evenodd\"";
+    if (st.strokeVisible) {
+        e += " stroke=\"" + colour(st.stroke.color) + "\" stroke-width=\"" + num(st.stroke.width) + "\"";
+        if (!st.stroke.dash.values.empty()) {
+            std::string dash;
+            for (double v : st.stroke.dash.values) dash += (dash.empty() ? "" : ",") + num(v);
+            e += " stroke-dasharray=\"" + dash + "\"";
+            if (st.stroke.dash.offset != 0.0) e += " stroke-dashoffset=\"" + num(st.stroke.dash.offset) + "\"";
+        }
+        static const char* caps[] = {"butt", "round", "square"};
+        static const char* joins[] = {"miter", "round", "bevel"};
+        if (st.stroke.cap != hdi::core::ButtCap) e += std::string(" stroke-linecap=\"") + caps[st.stroke.cap] + "\"";
+        if (st.stroke.join != hdi::core::MiterJoin)
+            e += std::string(" stroke-linejoin=\"") + joins[st.stroke.join] + "\"";
+    } else {
+        e += " stroke=\"none\"";
+    }
+    return e + "/>";
+}
+
+// Writes art bottom-most first, so later elements paint over earlier ones as in the document.
+void writeArt(const ArtObject* art, std::string& out, Box& box, bool& any, int depth) {
+    if (art->hidden) return;
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    if (art->isPath()) {
+        if (art->segs.empty()) return;
+        out += indent + pathElement(art) + "\n";
+        const Box& b = art->bounds();
+        box = any ? Box{std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+                        std::max(box.bottom, b.bottom)}
+                  : b;
+        any = true;
+        return;
+    }
+    out += indent + "<g>\n";
+    for (const ArtObject* c = art->lastChild; c; c = c->prev) writeArt(c, out, box, any, depth + 1);
+    out += indent + "</g>\n";
+}
+
+}  // namespace
+
+std::string exportSvg(const Document& doc) {
+    std::string body;
+    Box box;
+    bool any = false;
+    for (auto it = doc.layers().rbegin(); it != doc.layers().rend(); ++it) {
+        const LayerNode& layer = **it;
+        if (!layer.visible) continue;
+        body += "  <g id=\"" + escapeXml(layer.title) + "\">\n";
+        for (const ArtObject* c = layer.group->lastChild; c; c = c->prev) writeArt(c, body, box, any, 2);
+        body += "  </g>\n";
+    }
+    if (!any) box = {0, 0, 100, 100};
+    const double margin = 10.0;
+    const double w = box.right - box.left + 2 * margin, h = box.bottom - box.top + 2 * margin;
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" + num(box.left - margin) + " " +
+           num(box.top - margin) + " " + num(w) + " " + num(h) + "\" width=\"" + num(w) + "pt\" height=\"" +
+           num(h) + "pt\">\n";
+    out += "  <title>" + escapeXml(doc.name()) + "</title>\n";
+    return out + body + "</svg>\n";
+}
+
+bool writeSvg(const Document& doc, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << exportSvg(doc);
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace host

@@ -1,0 +1,43 @@
+#include <algorithm>
+
+#include "host/Model.h"
+
+const host::Box& ArtObject::bounds() const {
+    if (!boundsValid_) {
+        host::Box b;
+        if (!segs.empty()) {
+            b = {segs[0].p.x, segs[0].p.y, segs[0].p.x, segs[0].p.y};
+            for (const auto& s : segs) {
+                for (const auto* q : {&s.p, &s.in, &s.out}) {
+                    b.left = std::min(b.left, q->x);
+                    b.right = std::max(b.right, q->x);
+                    b.top = std::min(b.top, q->y);
+                    b.bottom = std::max(b.bottom, q->y);
+                }
+            }
+        }
+        bounds_ = b;
+        boundsValid_ = true;
+    }
+    return bounds_;
+}
+
+host::LayerNode* ArtObject::owningLayer() const {
+    const ArtObject* n = this;
+    while (n->parent) n = n->parent;
+    return n->layer;
+}
+
+bool ArtObject::effectivelyLocked() const {
+    for (const ArtObject* n = this; n; n = n->parent) {
+        if (n->locked || (n->layer && n->layer->locked)) return true;
+    }
+    return false;
+}
+
+bool ArtObject::effectivelyHidden() const {
+    for (const ArtObject* n = this; n; n = n->parent) {
+        if (n->hidden || (n->layer && !n->layer->visible)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,293 @@
+#include "host/Document.h"
+
+#include <algorithm>
+
+#include "Journal.h"
+#include "host/Application.h"
+
+namespace host {
+
+using hdi::core::ArtboardPoint;
+using hdi::core::ArtboardSegPoint;
+
+std::vector<ArtboardSegPoint> cornerAnchors(const std::vector<ArtboardPoint>& points) {
+    std::vector<ArtboardSegPoint> anchors;
+    anchors.reserve(points.size());
+    for (const auto& p : points) anchors.emplace_back(p, p, p, true);
+    return anchors;
+}
+
+Document::Document(std::string name) : name_(std::move(name)), journal_(std::make_unique<Journal>()) {
+    currentStyle.strokeVisible = true;
+    currentStyle.stroke.color = hdi::core::ArtColor(1.0);
+    currentStyle.stroke.width = 1.0;
+    addLayer("Layer 1");
+}
+
+Document::~Document() {
+    auto& app = Application::instance();
+    for (const auto& node : nodes_) app.unregisterNode(node.get());
+}
+
+LayerNode* Document::addLayer(const std::string& title) {
+    auto layer = std::make_unique<LayerNode>();
+    layer->title = title;
+    layer->doc = this;
+    layer->group = newNode(hdi::core::GroupArtType);
+    layer->group->layer = layer.get();
+    currentLayer_ = layer.get();
+    layers_.insert(layers_.begin(), std::move(layer));
+    return currentLayer_;
+}
+
+LayerNode* Document::layerBelow(const LayerNode* layer) const {
+    for (std::size_t i = 0; i + 1 < layers_.size(); ++i) {
+        if (layers_[i].get() == layer) return layers_[i + 1].get();
+    }
+    return nullptr;
+}
+
+ArtObject* Document::newNode(hdi::core::ArtType type) {
+    auto node = std::make_unique<ArtObject>();
+    node->type = type;
+    node->doc = this;
+    node->createdEpoch = interactionOpen_ ? epoch_ : 0;
+    Application::instance().registerNode(node.get());
+    nodes_.push_back(std::move(node));
+    return nodes_.back().get();
+}
+
+bool Document::owns(const ArtObject* art) const {
+    return art && Application::instance().knows(art) && art->doc == this && art->alive;
+}
+
+// --- Driving
+
+ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool closed, ArtObject* group) {
+    ArtObject* path = group ? createArt(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, group)
+                            : createArt(hdi::core::PathArtType, hdi::core::AboveAllPaintOrder, nullptr);
+    if (!path) return nullptr;
+    path->style.strokeVisible = true;
+    path->style.stroke.color = hdi::core::ArtColor(1.0);
+    path->style.stroke.width = 1.0;
+    setAnchors(path, anchors);
+    path->closed = closed;
+    return path;
+}
+
+ArtObject* Document::addGroup(ArtObject* group) {
+    return group ? createArt(hdi::core::GroupArtType, hdi::core::InsideOnTopPaintOrder, group)
+                 : createArt(hdi::core::GroupArtType, hdi::core::AboveAllPaintOrder, nullptr);
+}
+
+namespace {
+void collectPaths(const ArtObject* group, std::vector<ArtObject*>& out) {
+    for (ArtObject* c = group->firstChild; c; c = c->next) {
+        if (c->isPath()) out.push_back(c);
+        else if (c->isGroup()) collectPaths(c, out);
+    }
+}
+}  // namespace
+
+std::vector<ArtObject*> Document::paths() const {
+    std::vector<ArtObject*> out;
+    for (const auto& layer : layers_) collectPaths(layer->group, out);
+    return out;
+}
+
+// --- Structure
+
+ArtObject* Document::containerFor(hdi::core::PaintOrder order, ArtObject* prep, ArtObject*& before) const {
+    using namespace hdi::core;
+    ArtObject* top = currentLayer_ ? currentLayer_->group : nullptr;
+    switch (order) {
+        case AboveAllPaintOrder: before = top ? top->firstChild : nullptr; return top;
+        case BelowAllPaintOrder: before = nullptr; return top;
+        default: break;
+    }
+    if (!owns(prep)) return nullptr;
+    switch (order) {
+        case AbovePaintOrder: before = prep; return prep->parent;
+        case BelowPaintOrder: before = prep->next; return prep->parent;
+        case InsideOnTopPaintOrder: before = prep->firstChild; return prep->isGroup() ? prep : nullptr;
+        case InsideOnBottomPaintOrder: before = nullptr; return prep->isGroup() ? prep : nullptr;
+        default: return nullptr;
+    }
+}
+
+void Document::link(ArtObject* node, ArtObject* parent, ArtObject* before) {
+    node->parent = parent;
+    node->next = before;
+    node->prev = before ? before->prev : parent->lastChild;
+    (node->prev ? node->prev->next : parent->firstChild) = node;
+    (before ? before->prev : parent->lastChild) = node;
+}
+
+void Document::unlink(ArtObject* node) {
+    ArtObject* parent = node->parent;
+    if (!parent) return;
+    (node->prev ? node->prev->next : parent->firstChild) = node->next;
+    (node->next ? node->next->prev : parent->lastChild) = node->prev;
+    node->parent = node->prev = node->next = nullptr;
+}
+
+void Document::setAliveTree(ArtObject* node, bool alive) {
+    node->alive = alive;
+    for (ArtObject* c = node->firstChild; c; c = c->next) setAliveTree(c, alive);
+}
+
+ArtObject* Document::createArt(hdi::core::ArtType type, hdi::core::PaintOrder order, ArtObject* prep) {
+    if (type != hdi::core::PathArtType && type != hdi::core::GroupArtType) return nullptr;
+    ArtObject* before = nullptr;
+    ArtObject* parent = containerFor(order, prep, before);
+    if (!parent || parent->effectivelyLocked()) return nullptr;
+    ArtObject* node = newNode(type);
+    link(node, parent, before);
+    if (interactionOpen_) journal_->created(node);
+    return node;
+}
+
+namespace {
+void deselectTree(Document& doc, ArtObject* node) {
+    if (node->selected) doc.setSelected(node, false);
+    for (ArtObject* c = node->firstChild; c; c = c->next) deselectTree(doc, c);
+}
+}  // namespace
+
+bool Document::dispose(ArtObject* art) {
+    if (!owns(art) || !art->parent) return false;  // a layer's top group goes only with its layer
+    deselectTree(*this, art);
+    if (interactionOpen_) journal_->removed(art, art->parent, art->next);
+    unlink(art);
+    setAliveTree(art, false);
+    return true;
+}
+
+bool Document::reorder(ArtObject* art, hdi::core::PaintOrder order, ArtObject* prep) {
+    if (!owns(art) || !art->parent || art == prep) return false;
+    ArtObject* before = nullptr;
+    ArtObject* parent = containerFor(order, prep, before);
+    if (!parent || parent->effectivelyLocked()) return false;
+    for (const ArtObject* p = parent; p; p = p->parent) {
+        if (p == art) return false;  // not into itself
+    }
+    if (before == art) before = art->next;
+    if (interactionOpen_) journal_->moved(art, art->parent, art->next);
+    unlink(art);
+    link(art, parent, before);
+    return true;
+}
+
+// --- Node state
+
+void Document::snapshot(ArtObject* node) {
+    if (!interactionOpen_ || node->createdEpoch == epoch_ || node->snapshotEpoch == epoch_) return;
+    journal_->state(node);
+    node->snapshotEpoch = epoch_;
+}
+
+bool Document::setAnchors(ArtObject* path, std::vector<ArtboardSegPoint> anchors) {
+    if (!owns(path) || !path->isPath() || anchors.size() > kMaxAnchors) return false;
+    snapshot(path);
+    path->segs = std::move(anchors);
+    path->invalidateBounds();
+    return true;
+}
+
+std::vector<ArtboardSegPoint>* Document::editAnchors(ArtObject* path) {
+    if (!owns(path) || !path->isPath()) return nullptr;
+    snapshot(path);
+    path->invalidateBounds();
+    return &path->segs;
+}
+
+void Document::setClosed(ArtObject* path, bool closed) {
+    if (!owns(path) || !path->isPath() || path->closed == closed) return;
+    snapshot(path);
+    path->closed = closed;
+}
+
+void Document::setStyle(ArtObject* path, const hdi::core::PathStyle& style) {
+    if (!owns(path) || !path->isPath()) return;
+    snapshot(path);
+    path->style = style;
+}
+
+void Document::setLocked(ArtObject* art, bool locked) {
+    if (!owns(art)) return;
+    snapshot(art);
+    art->locked = locked;
+}
+
+void Document::setHidden(ArtObject* art, bool hidden) {
+    if (!owns(art)) return;
+    snapshot(art);
+    art->hidden = hidden;
+    if (hidden) deselectTree(*this, art);
+}
+
+void Document::transform(ArtObject* art, const std::function<ArtboardPoint(const ArtboardPoint&)>& map,
+                         bool withContents) {
+    if (!owns(art)) return;
+    if (art->isPath()) {
+        snapshot(art);
+        for (auto& s : art->segs) {
+            s.p = map(s.p);
+            s.in = map(s.in);
+            s.out = map(s.out);
+        }
+        art->invalidateBounds();
+    } else if (withContents) {
+        for (ArtObject* c = art->firstChild; c; c = c->next) transform(c, map, true);
+    }
+}
+
+// --- Selection
+
+void Document::selectRaw(ArtObject* art, bool selected) {
+    if (art->selected == selected) return;
+    art->selected = selected;
+    if (selected) {
+        art->selectionIndex = selection_.size();
+        selection_.push_back(art);
+    } else {
+        ArtObject* last = selection_.back();
+        selection_[art->selectionIndex] = last;
+        last->selectionIndex = art->selectionIndex;
+        selection_.pop_back();
+    }
+}
+
+void Document::setSelected(ArtObject* art, bool selected) {
+    if (!owns(art) || art->selected == selected) return;
+    if (selected && art->effectivelyHidden()) return;
+    if (interactionOpen_) journal_->selection(art, art->selected);
+    selectRaw(art, selected);
+}
+
+void Document::deselectAll() {
+    while (!selection_.empty()) setSelected(selection_.back(), false);
+}
+
+// --- Interactions
+
+void Document::beginInteraction() {
+    journal_->clear();
+    interactionOpen_ = true;
+    ++epoch_;
+}
+
+void Document::undoInteraction() {
+    journal_->undo(*this);
+    ++epoch_;  // nodes must be recorded afresh for the next round of changes
+}
+
+void Document::endInteraction() {
+    journal_->clear();
+    interactionOpen_ = false;
+    ++epoch_;
+}
+
+std::size_t Document::journalSize() const { return journal_->size(); }
+
+}  // namespace host

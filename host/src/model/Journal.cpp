@@ -1,0 +1,61 @@
+#include "Journal.h"
+
+#include "host/Document.h"
+
+namespace host {
+
+void Journal::created(ArtObject* node) { entries_.push_back({Kind::Created, node, nullptr, nullptr, false, nullptr}); }
+
+void Journal::removed(ArtObject* node, ArtObject* parent, ArtObject* before) {
+    entries_.push_back({Kind::Removed, node, parent, before, false, nullptr});
+}
+
+void Journal::moved(ArtObject* node, ArtObject* parent, ArtObject* before) {
+    entries_.push_back({Kind::Moved, node, parent, before, false, nullptr});
+}
+
+void Journal::state(ArtObject* node) {
+    auto state = std::make_unique<NodeState>(NodeState{node->segs, node->style, node->closed, node->locked, node->hidden});
+    entries_.push_back({Kind::State, node, nullptr, nullptr, false, std::move(state)});
+}
+
+void Journal::selection(ArtObject* node, bool wasSelected) {
+    entries_.push_back({Kind::Selection, node, nullptr, nullptr, wasSelected, nullptr});
+}
+
+void Journal::undo(Document& doc) {
+    // Changes are undone newest first, so every recorded neighbour is back in place by the time
+    // a node is linked next to it again.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        Entry& e = *it;
+        switch (e.kind) {
+            case Kind::Created:
+                doc.selectRaw(e.node, false);
+                doc.unlink(e.node);
+                doc.setAliveTree(e.node, false);
+                break;
+            case Kind::Removed:
+                doc.link(e.node, e.parent, e.before);
+                doc.setAliveTree(e.node, true);
+                break;
+            case Kind::Moved:
+                doc.unlink(e.node);
+                doc.link(e.node, e.parent, e.before);
+                break;
+            case Kind::State:
+                e.node->segs = std::move(e.state->segs);
+                e.node->style = std::move(e.state->style);
+                e.node->closed = e.state->closed;
+                e.node->locked = e.state->locked;
+                e.node->hidden = e.state->hidden;
+                e.node->invalidateBounds();
+                break;
+            case Kind::Selection:
+                doc.selectRaw(e.node, e.wasSelected);
+                break;
+        }
+    }
+    entries_.clear();
+}
+
+}  // namespace host
