@@ -43,12 +43,12 @@ bool Art::isEmpty() const {
 
 bool Art::locked() const {
     ArtObject* n = aiArtHandle();
-    return n && n->locked;
+    return n && n->effectivelyLocked();
 }
 
 bool Art::hidden() const {
     ArtObject* n = aiArtHandle();
-    return n && n->hidden;
+    return n && n->effectivelyHidden();
 }
 
 bool Art::selected() const {

@@ -94,6 +94,7 @@ public:
     PathArt* path() { return &path_; }
     const PathArt* path() const { return &path_; }
 
+    // Locked or hidden itself, or through a group or layer that holds it.
     bool locked() const;
     bool hidden() const;
     bool selected() const;
