@@ -36,9 +36,7 @@ vxGlobals midDrag() {
     return g;
 }
 
-TEST(vxGlobals, ConstructionGivesTheDefaults) {
-    const vxGlobals g;
-    EXPECT_FALSE(g.useFontCache);
+void expectTrackDefaults(const vxGlobals& g) {
     EXPECT_EQ(g.planScale, 0.25);
     EXPECT_EQ(g.trackCenters, 2.0);
     EXPECT_EQ(g.turnoutNumber, 6.0);
@@ -46,6 +44,14 @@ TEST(vxGlobals, ConstructionGivesTheDefaults) {
     EXPECT_EQ(g.panelRadius, 24.0);
     EXPECT_EQ(g.curveRadius, 24.0);
     EXPECT_EQ(g.sliceDegrees, 90.0);
+    EXPECT_FALSE(g.easement);
+    EXPECT_FALSE(g.flipSide);
+}
+
+TEST(vxGlobals, ConstructionGivesTheDefaults) {
+    const vxGlobals g;
+    EXPECT_FALSE(g.useFontCache);
+    expectTrackDefaults(g);
     EXPECT_EQ(g.sliceCount, 1);
     EXPECT_TRUE(g.showAnnotations);
     EXPECT_TRUE(g.startHitData.isEmpty());
@@ -87,15 +93,7 @@ TEST(vxGlobals, CompletedMouseUpResetsTheDragAndKeepsTheSettings) {
 TEST(vxGlobals, SetAllDefaultsAlsoRestoresTheSettings) {
     vxGlobals g = midDrag();
     g.setAllDefaults();
-    EXPECT_EQ(g.planScale, 0.25);
-    EXPECT_EQ(g.trackCenters, 2.0);
-    EXPECT_EQ(g.turnoutNumber, 6.0);
-    EXPECT_EQ(g.panelTurnout, 6.0);
-    EXPECT_EQ(g.panelRadius, 24.0);
-    EXPECT_EQ(g.curveRadius, 24.0);
-    EXPECT_EQ(g.sliceDegrees, 90.0);
-    EXPECT_FALSE(g.easement);
-    EXPECT_FALSE(g.flipSide);
+    expectTrackDefaults(g);
     EXPECT_EQ(g.refPath, nullptr);
     EXPECT_TRUE(g.controlDown);  // keys are not part of it
 }
