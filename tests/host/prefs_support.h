@@ -35,13 +35,20 @@ inline std::string describe(const host::PrefsValue& value) {
     case PrefsKind::Text: return quoted(value.text());
     case PrefsKind::Array: {
         std::string out = "[";
-        for (const auto& element : *value.elements()) out += (out.size() > 1 ? "," : "") + describe(*element);
+        for (const auto& element : *value.elements()) {
+            if (out.size() > 1) out += ',';
+            out += describe(*element);
+        }
         return out + "]";
     }
     case PrefsKind::Object: {
         std::string out = "{";
-        for (const auto& [name, member] : *value.members())
-            out += (out.size() > 1 ? "," : "") + quoted(name) + ":" + describe(*member);
+        for (const auto& [name, member] : *value.members()) {
+            if (out.size() > 1) out += ',';
+            out += quoted(name);
+            out += ':';
+            out += describe(*member);
+        }
         return out + "}";
     }
     }

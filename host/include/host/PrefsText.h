@@ -16,9 +16,9 @@ inline constexpr std::size_t prefsMaxDepth = 512;
 // Reads a file's whole content by the reader's rules. Null when the text is unreadable.
 PrefsValuePtr parsePrefsText(std::string_view fileContent);
 
-// Writes the tree in the file's layout into out (replacing what it held). False, with out
-// unspecified, when the tree holds a text or a name that ends in a backslash: the reader would
-// take its closing quote for an escaped one, so no text carries it.
+// Writes the tree in the file's layout into out (replacing what it held). False, with out of no
+// use, when the tree holds a text or a name that ends in a backslash: the reader would take its
+// closing quote for an escaped one, so no file can carry it.
 bool writePrefsText(const PrefsValue& tree, std::string& out);
 
 // A number as the file writes it: "%.15lf" with trailing zeros and then a trailing point removed.

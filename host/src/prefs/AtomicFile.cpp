@@ -57,8 +57,13 @@ bool writeAll(int fd, std::string_view text) {
 int createTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folderOf(target) / ("." + target.filename().string() + ".save-" + std::to_string(::getpid()) +
-                                        "-" + std::to_string(serial++));
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".save-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(serial++);
+        temporary = folderOf(target) / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -104,7 +109,7 @@ bool replaceFile(const std::string& path, std::string_view text) {
     if (hadOld && !S_ISREG(old.st_mode)) return false;
 
     fs::path temporary;
-    int fd = createTemporary(target, temporary);
+    const int fd = createTemporary(target, temporary);
     if (fd < 0) return false;
     bool ok = passes(ReplaceStep::Created) && writeAll(fd, text) && passes(ReplaceStep::Written);
     if (ok && hadOld) {
@@ -114,20 +119,15 @@ bool replaceFile(const std::string& path, std::string_view text) {
         (void)ownerKept;
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     }
+    // The data must reach the disk before the rename can: otherwise a crash could leave the
+    // new name on a file without its text.
     ok = ok && ::fsync(fd) == 0 && passes(ReplaceStep::Flushed);
     const bool closed = ::close(fd) == 0;
     ok = ok && closed && passes(ReplaceStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Makes the rename itself durable; the new file is in place whether or not this succeeds.
-    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+    // The folder is not flushed after the rename: a crash then leaves the old file or the new
+    // one, each whole, which is all a save promises.
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
 }
 
 ReplaceStepProbe setReplaceStepProbe(ReplaceStepProbe next) {
