@@ -31,13 +31,11 @@ bool appendAnchors(ArtObject* target, ArtObject* piece, bool merge, bool average
 
     const hdi::core::Art targetArt(target);
     const hdi::core::Art pieceArt(piece);
-    std::vector<ArtboardSegPoint> list = targetArt.path()->segPoints(0, static_cast<std::int16_t>(keep));
+    std::vector<ArtboardSegPoint> head = targetArt.path()->segPoints(0, static_cast<std::int16_t>(keep));
     std::vector<ArtboardSegPoint> tail = pieceArt.path()->segPoints(0, static_cast<std::int16_t>(nB));
     if (merge) tail.front() = joint;
-    else list.back() = joint;
-    list.insert(list.end(), tail.begin(), tail.end());
-
-    if (!rewriteAnchors(target, list)) return false;
+    else head.back() = joint;  // the target's own last anchor, so the joint stays as it was
+    if (!rewriteAnchors(target, head, tail)) return false;
     safelyDisposeArt(piece);
     return true;
 }

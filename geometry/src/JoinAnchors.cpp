@@ -18,13 +18,15 @@ bool refuseTooManyPoints(int total) {
     return true;
 }
 
-bool rewriteAnchors(ArtObject* path, const std::vector<hdi::core::ArtboardSegPoint>& anchors) {
-    if (anchors.size() > static_cast<std::size_t>(kMaxJoinedAnchors)) return false;
+bool rewriteAnchors(ArtObject* path, const std::vector<hdi::core::ArtboardSegPoint>& head,
+                    const std::vector<hdi::core::ArtboardSegPoint>& tail) {
+    const std::size_t total = head.size() + tail.size();
+    if (total > static_cast<std::size_t>(kMaxJoinedAnchors)) return false;
     hdi::core::Art art(path);
     hdi::core::PathArt* p = art.path();
     p->deleteSegPoints(0, p->segPointCount());
-    p->setSegPointCount(static_cast<std::int16_t>(anchors.size()));
-    return p->setSegPoints(0, anchors);
+    p->setSegPointCount(static_cast<std::int16_t>(total));
+    return p->setSegPoints(0, head) && p->setSegPoints(static_cast<std::int16_t>(head.size()), tail);
 }
 
 }  // namespace vx::geo

@@ -18,8 +18,10 @@ int anchorCount(ArtObject* art);
 // Shows the error alert and answers true when a join would give more than kMaxJoinedAnchors.
 // The total is a plain int so that two 16-bit counts cannot wrap before the test.
 bool refuseTooManyPoints(int total);
-// Makes the path hold exactly these anchors; it keeps its style, closed flag and stacking place.
-// False, with the path unchanged, for a list past the limit.
-bool rewriteAnchors(ArtObject* path, const std::vector<hdi::core::ArtboardSegPoint>& anchors);
+// Makes the path hold exactly head followed by tail; it keeps its style, closed flag and stacking
+// place. The two parts are written where they belong rather than joined into one list first, which
+// would copy the whole path once more. False, with the path unchanged, past the limit.
+bool rewriteAnchors(ArtObject* path, const std::vector<hdi::core::ArtboardSegPoint>& head,
+                    const std::vector<hdi::core::ArtboardSegPoint>& tail = {});
 
 }  // namespace vx::geo

@@ -111,13 +111,11 @@ bool appendPath(ArtObject*& a, ArtObject*& b, double alignTolerance) {
     const int dropped = collinear ? 1 : 0;
     if (vx::geo::refuseTooManyPoints((nA - 1) + nB - dropped)) return false;
 
-    std::vector<ArtboardSegPoint> list = artA.path()->segPoints(0, static_cast<std::int16_t>(nA - 1));
+    const std::vector<ArtboardSegPoint> head = artA.path()->segPoints(0, static_cast<std::int16_t>(nA - 1));
     std::vector<ArtboardSegPoint> tail =
         artB.path()->segPoints(static_cast<std::int16_t>(dropped), static_cast<std::int16_t>(nB - dropped));
     if (!collinear) tail.front() = merged;
-    list.insert(list.end(), tail.begin(), tail.end());
-
-    if (!vx::geo::rewriteAnchors(a, list)) return false;
+    if (!vx::geo::rewriteAnchors(a, head, tail)) return false;
     safelyDisposeArt(b);
     return true;
 }
