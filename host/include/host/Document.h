@@ -118,7 +118,11 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<LayerNode>> layers_;
     LayerNode* currentLayer_ = nullptr;
-    std::vector<std::unique_ptr<ArtObject>> nodes_;  // every node ever made, tombstones included
+    // Every node ever made, tombstones included, in chunks so that art made one after another
+    // lies side by side in memory and a walk of the art tree streams through it.
+    static constexpr std::size_t kChunkNodes = 512;
+    std::vector<std::unique_ptr<ArtObject[]>> chunks_;
+    std::size_t usedInLastChunk_ = kChunkNodes;
     std::vector<ArtObject*> selection_;
     std::unique_ptr<Journal> journal_;
     bool interactionOpen_ = false;

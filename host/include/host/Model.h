@@ -27,23 +27,29 @@ struct Box {
 
 }  // namespace host
 
-// A node of the art tree: a group or a path.
+// A node of the art tree: a group or a path. The fields a hit test reads for every node come
+// first, so that passing over a node costs one cache line.
 struct ArtObject {
+private:
+    mutable host::Box bounds_;
+    mutable bool boundsValid_ = false;
+
+public:
     hdi::core::ArtType type = hdi::core::UnknownArtType;
-    host::Document* doc = nullptr;
-    host::LayerNode* layer = nullptr;  // set on a layer's top group only
-
-    // Tree links; the first child is the topmost.
-    ArtObject* parent = nullptr;
-    ArtObject* prev = nullptr;  // the sibling above
-    ArtObject* next = nullptr;  // the sibling below
-    ArtObject* firstChild = nullptr;
-    ArtObject* lastChild = nullptr;
-
+    bool hidden = false;
     bool alive = true;  // false once removed from the document
     bool locked = false;
-    bool hidden = false;
     bool selected = false;
+
+    // Tree links; the first child is the topmost.
+    ArtObject* next = nullptr;  // the sibling below
+    ArtObject* firstChild = nullptr;
+    ArtObject* prev = nullptr;  // the sibling above
+    ArtObject* lastChild = nullptr;
+    ArtObject* parent = nullptr;
+
+    host::Document* doc = nullptr;
+    host::LayerNode* layer = nullptr;  // set on a layer's top group only
 
     // Path data.
     std::vector<hdi::core::ArtboardSegPoint> segs;
@@ -56,7 +62,10 @@ struct ArtObject {
     std::size_t selectionIndex = 0;   // place in the document's selection list while selected
 
     // Bounds of the anchors and handles (which contain the curve), kept while valid.
-    const host::Box& bounds() const;
+    const host::Box& bounds() const {
+        if (!boundsValid_) computeBounds();
+        return bounds_;
+    }
     void invalidateBounds() { boundsValid_ = false; }
 
     bool isPath() const { return type == hdi::core::PathArtType; }
@@ -67,8 +76,7 @@ struct ArtObject {
     host::LayerNode* owningLayer() const;
 
 private:
-    mutable host::Box bounds_;
-    mutable bool boundsValid_ = false;
+    void computeBounds() const;
 };
 
 namespace host {

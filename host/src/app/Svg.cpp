@@ -59,7 +59,8 @@ std::string colour(const ArtColor& c) {
 
 std::string pathData(const ArtObject* path) {
     const auto& s = path->segs;
-    std::string d = "M" + point(s[0].p);
+    std::string d = "M";
+    d += point(s[0].p);
     auto segment = [&](const hdi::core::ArtboardSegPoint& a, const hdi::core::ArtboardSegPoint& b) {
         if (a.out == a.p && b.in == b.p) d += " L" + point(b.p);
         else d += " C" + point(a.out) + " " + point(b.in) + " " + point(b.p);
@@ -81,15 +82,18 @@ std::string pathElement(const ArtObject* path) {
         e += " stroke=\"" + colour(st.stroke.color) + "\" stroke-width=\"" + num(st.stroke.width) + "\"";
         if (!st.stroke.dash.values.empty()) {
             std::string dash;
-            for (double v : st.stroke.dash.values) dash += (dash.empty() ? "" : ",") + num(v);
+            for (double v : st.stroke.dash.values) {
+                if (!dash.empty()) dash += ',';
+                dash += num(v);
+            }
             e += " stroke-dasharray=\"" + dash + "\"";
             if (st.stroke.dash.offset != 0.0) e += " stroke-dashoffset=\"" + num(st.stroke.dash.offset) + "\"";
         }
         static const char* caps[] = {"butt", "round", "square"};
         static const char* joins[] = {"miter", "round", "bevel"};
-        if (st.stroke.cap != hdi::core::ButtCap) e += std::string(" stroke-linecap=\"") + caps[st.stroke.cap] + "\"";
+        if (st.stroke.cap != hdi::core::ButtCap) e.append(" stroke-linecap=\"").append(caps[st.stroke.cap]).append("\"");
         if (st.stroke.join != hdi::core::MiterJoin)
-            e += std::string(" stroke-linejoin=\"") + joins[st.stroke.join] + "\"";
+            e.append(" stroke-linejoin=\"").append(joins[st.stroke.join]).append("\"");
     } else {
         e += " stroke=\"none\"";
     }

@@ -2,8 +2,8 @@
 
 #include "host/Model.h"
 
-const host::Box& ArtObject::bounds() const {
-    if (!boundsValid_) {
+void ArtObject::computeBounds() const {
+    {
         host::Box b;
         if (!segs.empty()) {
             b = {segs[0].p.x, segs[0].p.y, segs[0].p.x, segs[0].p.y};
@@ -19,7 +19,6 @@ const host::Box& ArtObject::bounds() const {
         bounds_ = b;
         boundsValid_ = true;
     }
-    return bounds_;
 }
 
 host::LayerNode* ArtObject::owningLayer() const {

@@ -26,7 +26,10 @@ Document::Document(std::string name) : name_(std::move(name)), journal_(std::mak
 
 Document::~Document() {
     auto& app = Application::instance();
-    for (const auto& node : nodes_) app.unregisterNode(node.get());
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        const std::size_t used = c + 1 == chunks_.size() ? usedInLastChunk_ : kChunkNodes;
+        for (std::size_t i = 0; i < used; ++i) app.unregisterNode(&chunks_[c][i]);
+    }
 }
 
 LayerNode* Document::addLayer(const std::string& title) {
@@ -48,13 +51,16 @@ LayerNode* Document::layerBelow(const LayerNode* layer) const {
 }
 
 ArtObject* Document::newNode(hdi::core::ArtType type) {
-    auto node = std::make_unique<ArtObject>();
+    if (usedInLastChunk_ == kChunkNodes) {
+        chunks_.push_back(std::make_unique<ArtObject[]>(kChunkNodes));
+        usedInLastChunk_ = 0;
+    }
+    ArtObject* node = &chunks_.back()[usedInLastChunk_++];
     node->type = type;
     node->doc = this;
     node->createdEpoch = interactionOpen_ ? epoch_ : 0;
-    Application::instance().registerNode(node.get());
-    nodes_.push_back(std::move(node));
-    return nodes_.back().get();
+    Application::instance().registerNode(node);
+    return node;
 }
 
 bool Document::owns(const ArtObject* art) const {

@@ -37,8 +37,9 @@ bool farFromSegment(const hdi::core::Bezier& seg, const ArtboardPoint& p, double
 
 bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t request, double tol, HitResult& r) {
     const auto& segs = path->segs;
-    // The anchors and handles enclose the curve, so art whose box misses the point is passed over.
-    if (segs.empty() || !path->bounds().intersects(p.x, p.y, tol)) return false;
+    // The walk has already passed over art whose box misses the point: anchors and handles
+    // enclose the curve.
+    if (segs.empty()) return false;
     r.art = const_cast<ArtObject*>(path);
 
     if (request & hdi::core::SegPointHitRequest) {
@@ -102,25 +103,34 @@ bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t reques
     return false;
 }
 
-// Walks art topmost first; visit returns true to stop.
+// Walks the paths whose box comes within tol of p, topmost first; visit returns true to stop.
+// Hidden art and everything in it is passed over.
 template <typename Visit>
-bool walk(const ArtObject* art, Visit&& visit) {
-    if (art->hidden) return false;
-    if (art->isPath()) return visit(art);
-    for (const ArtObject* c = art->firstChild; c; c = c->next) {
-        if (walk(c, visit)) return true;
+bool walk(const ArtObject* group, const ArtboardPoint& p, double tol, Visit& visit) {
+    for (const ArtObject* c = group->firstChild; c; c = c->next) {
+        if (c->hidden) continue;
+        if (c->isPath()) {
+            if (c->bounds().intersects(p.x, p.y, tol) && visit(c)) return true;
+        } else if (walk(c, p, tol, visit)) {
+            return true;
+        }
     }
     return false;
 }
 
 template <typename Visit>
-void walkDocument(const Document& doc, const ArtObject* only, Visit&& visit) {
+void walkDocument(const Document& doc, const ArtObject* only, const ArtboardPoint& p, double tol, Visit&& visit) {
     if (only) {
-        if (!only->effectivelyHidden()) walk(only, visit);
+        if (only->effectivelyHidden()) return;
+        if (only->isPath()) {
+            if (only->bounds().intersects(p.x, p.y, tol)) visit(only);
+        } else {
+            walk(only, p, tol, visit);
+        }
         return;
     }
     for (const auto& layer : doc.layers()) {
-        if (layer->visible && walk(layer->group, visit)) return;
+        if (layer->visible && walk(layer->group, p, tol, visit)) return;
     }
 }
 
@@ -131,7 +141,7 @@ HitResult Document::hitTest(const ArtboardPoint& point, std::uint32_t request, d
     HitResult result;
     result.point = point;
     if (only && !owns(only)) return result;
-    walkDocument(*this, only, [&](const ArtObject* path) {
+    walkDocument(*this, only, point, tolerance, [&](const ArtObject* path) {
         HitResult r;
         if (!hitPath(path, point, request, tolerance, r)) return false;
         result = r;
@@ -143,7 +153,7 @@ HitResult Document::hitTest(const ArtboardPoint& point, std::uint32_t request, d
 std::vector<ArtObject*> Document::artAtPoint(const ArtboardPoint& point, std::uint32_t request,
                                              double tolerance) const {
     std::vector<ArtObject*> found;
-    walkDocument(*this, nullptr, [&](const ArtObject* path) {
+    walkDocument(*this, nullptr, point, tolerance, [&](const ArtObject* path) {
         HitResult r;
         if (hitPath(path, point, request, tolerance, r)) found.push_back(r.art);
         return false;
