@@ -163,6 +163,35 @@ TEST_F(CrossoverTest, AnUnstrokedReferenceLendsNothingButIsStillStackedOnAndJoin
     EXPECT_EQ(doc->paths().size(), 2u);
 }
 
+// A track ending at (0, 0) with the given number of anchors, the rest strung out along -x.
+ArtObject* longTrack(host::Document& doc, int anchors) {
+    std::vector<ArtboardPoint> points;
+    for (int i = anchors - 1; i >= 0; --i) points.emplace_back(-0.01 * i, 0.0);
+    return doc.addPath(host::cornerAnchors(points));
+}
+
+TEST_F(CrossoverTest, AJoinReachingThePointLimitGoesAhead) {
+    ArtObject* track = longTrack(*doc, 31998);
+    driver.stroke({0, 0}, {{50, 0}});
+    EXPECT_EQ(track->segs.size(), 32000u);
+    EXPECT_EQ(doc->paths().size(), 1u);
+    EXPECT_TRUE(app().alerts().empty());
+}
+
+TEST_F(CrossoverTest, AJoinPastThePointLimitIsRefusedAndBothPathsEndSelected) {
+    ArtObject* track = longTrack(*doc, 31999);
+    driver.stroke({0, 0}, {{50, 0}});
+    EXPECT_EQ(track->segs.size(), 31999u);
+    ASSERT_EQ(app().alerts().size(), 1u);
+    EXPECT_EQ(app().alerts()[0].kind, host::AlertRecord::Error);
+    EXPECT_EQ(app().alerts()[0].text, "Joining paths would create too many points for one path object.");
+    const auto made = pathsBesides({track});
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(driver.atMouseUp().newPath, made[0]);
+    EXPECT_TRUE(isSelected(made[0]));
+    EXPECT_TRUE(isSelected(track));
+}
+
 TEST_F(CrossoverTest, AnnotationNamesTheTurnoutNumber) {
     vxg.turnoutNumber = 12;
     driver.mouseDown({0, 0});

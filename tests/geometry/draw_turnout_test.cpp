@@ -211,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{-100, 0}, {0, 0}}, {kStraightEnd, {0.0997, 1.4989}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TurnoutTest, ARefusedJoinStillMakesTheSelectionOfTheTable) {
+    std::vector<ArtboardPoint> points;
+    for (int i = 31999; i >= 0; --i) points.emplace_back(-0.01 * i, 0.0);
+    ArtObject* track = doc->addPath(host::cornerAnchors(points));  // 32000 anchors
+    testing::internal::CaptureStdout();
+    driver.stroke({0, 0}, {{50, 0}});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "else includes straight\n");
+    EXPECT_EQ(track->segs.size(), 32000u);
+    ASSERT_EQ(app().alerts().size(), 1u);
+    EXPECT_EQ(app().alerts()[0].kind, host::AlertRecord::Error);
+    // The straight leg stays a path of its own; the track and the route are selected.
+    const auto made = pathsBesides({track});
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(doc->selection().size(), 2u);
+    EXPECT_TRUE(isSelected(track));
+    EXPECT_TRUE(isSelected(driver.atMouseUp().newPath2));
+    EXPECT_FALSE(isSelected(driver.atMouseUp().newPath));
+}
+
 TEST_F(TurnoutTest, AnnotationShowsTheNumberInItsDefaultForm) {
     vxg.turnoutNumber = 7.5;
     driver.mouseDown({0, 0});

@@ -27,10 +27,17 @@ double handleLength(const Angle& sweep, double radius) {
 }
 
 std::string curveText() {
-    std::string text = formatNumber(vxg.curveRadius, -1) + "\"r\n" + formatNumber(vxg.sliceDegrees, -1) + kDegreeSign;
+    std::string text = formatNumber(vxg.curveRadius, -1);
+    text += "\"r\n";
+    text += formatNumber(vxg.sliceDegrees, -1);
+    text += kDegreeSign;
     if (vxg.sliceCount >= 2) {
-        text += "x" + formatNumber(vxg.sliceCount, -1) + " = " +
-                formatNumber(vxg.sliceCount * vxg.sliceDegrees, -1) + kDegreeSign + " total";
+        text += 'x';
+        text += formatNumber(vxg.sliceCount, -1);
+        text += " = ";
+        text += formatNumber(vxg.sliceCount * vxg.sliceDegrees, -1);
+        text += kDegreeSign;
+        text += " total";
     }
     return text;
 }

@@ -54,6 +54,12 @@ ArtboardSegPoint smoothAnchor(const ArtboardPoint& p, const ArtboardPoint& in, c
     return ArtboardSegPoint(p, in, out, false);
 }
 
+std::unique_ptr<Art> currentLayerGroup() {
+    hdi::core::CurrentDocument* doc = hdi::core::Illustrator::instance()->currentDocument();
+    const auto layer = doc ? doc->currentLayer() : nullptr;
+    return layer ? layer->group() : nullptr;
+}
+
 Art newPieceArt() {
     if (vxg.refPath) {
         const Art ref(vxg.refPath);
@@ -106,12 +112,20 @@ void joinAtEitherEnd(ArtObject* piece) {
     appendToReference(piece);
 }
 
-std::string turnoutText() { return "No. " + formatNumber(vxg.turnoutNumber, -1); }
+std::string turnoutText() {
+    std::string text = "No. ";
+    text += formatNumber(vxg.turnoutNumber, -1);
+    return text;
+}
 
 std::string measureText(const ArtboardPoint& from, const ArtboardPoint& to) {
     const double inches = (from | to) / 72.0 * (1.0 / vxg.planScale) * 12.0;
     const double degrees = (from ^ to).asDegrees();
-    return formatNumber(inches, -1) + "\"\n" + formatNumber(degrees, -1) + kDegreeSign;
+    std::string text = formatNumber(inches, -1);
+    text += "\"\n";
+    text += formatNumber(degrees, -1);
+    text += kDegreeSign;
+    return text;
 }
 
 }  // namespace frame

@@ -3,6 +3,7 @@
 // annotation texts. Internal to the drawing functions.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ Angle pieceDirection();
 ArtboardSegPoint cornerAnchor(const ArtboardPoint& p);
 ArtboardSegPoint smoothAnchor(const ArtboardPoint& p, const ArtboardPoint& in, const ArtboardPoint& out);
 
+// The top group of the current layer, or null without a document.
+std::unique_ptr<Art> currentLayerGroup();
 // A new path directly above the reference path, else above all art.
 Art newPieceArt();
 // Makes the path open and gives it exactly these anchors.

@@ -57,11 +57,6 @@ void drawTwoPointLine() {
     // install one on a later pass, and a locked path must not be stacked on or joined then either.
     if (!isEditablePath(vxg.refPath)) vxg.refPath = nullptr;
 
-    hdi::core::CurrentDocument* doc = hdi::core::Illustrator::instance()->currentDocument();
-    if (!doc) return;
-    const auto layer = doc->currentLayer();
-    const auto layerGroup = layer ? layer->group() : nullptr;
-
     Art line;
     if (vxg.refPath) {
         const Art ref(vxg.refPath);
@@ -69,6 +64,7 @@ void drawTwoPointLine() {
         // Written back, so later passes choose again between the same two senses.
         vxg.workAngle = alongReference();
     } else {
+        const auto layerGroup = currentLayerGroup();
         line = Art(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, layerGroup.get());
     }
 
@@ -77,7 +73,7 @@ void drawTwoPointLine() {
     place(line, vxg.workAngle);
     line.path()->setStyle(trackStyle(kTrackWidth, true));
 
-    doc->deselectAllArt();
+    deselectAll();
     ArtObject* handle = line.aiArtHandle();
     vxg.newPath = handle;
 

@@ -5,9 +5,7 @@
 #include <memory>
 
 #include "Frame.h"
-#include "hdi/core/Document.h"
 #include "hdi/core/Draw.h"
-#include "hdi/core/Illustrator.h"
 #include "vx/geo/Draw.h"
 #include "vx/geo/HitInfo.h"
 #include "vxGlobals.h"
@@ -90,9 +88,7 @@ void drawTurnout() {
     const bool straightDrawn = vxg.refPathPlace != 3 && !vxg.commandDown;
     const Angle direction = vxg.refPath ? alongReference() : Angle(vxg.workAngle);
 
-    hdi::core::CurrentDocument* doc = hdi::core::Illustrator::instance()->currentDocument();
-    const auto layer = doc ? doc->currentLayer() : nullptr;
-    const auto layerGroup = layer ? layer->group() : nullptr;
+    const auto layerGroup = currentLayerGroup();
     Art carrier(hdi::core::GroupArtType, hdi::core::InsideOnTopPaintOrder, layerGroup.get());
 
     const ArtboardPoint straightEnd(kStraightLength * s.u, 0.0);
