@@ -1,0 +1,77 @@
+// Load, save, load: what one save writes, the next load reads back to the same tree, with
+// numbers as the file carries them (fixed point at 15 decimals, integers within 64 bits).
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "host/PrefsText.h"
+
+namespace {
+
+using host::PrefsKind;
+using host::PrefsValue;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+double numberOf(const PrefsValue& value) {
+    return value.kind() == PrefsKind::Integer ? static_cast<double>(value.integer()) : value.floating();
+}
+
+// What reading a written number must give, by the C library rather than the store's own reader:
+// a text with a point is a floating value, one without is an integer held within 64 bits.
+bool readsAsWritten(const PrefsValue& before, const PrefsValue& after) {
+    const std::string written = host::formatPrefsNumber(numberOf(before));
+    if (written.find('.') == std::string::npos)
+        return after.kind() == PrefsKind::Integer &&
+               after.integer() == std::strtoll(written.c_str(), nullptr, 10);
+    return after.kind() == PrefsKind::Floating && after.floating() == std::strtod(written.c_str(), nullptr);
+}
+
+bool sameTree(const PrefsValue& before, const PrefsValue& after) {
+    if (before.isNumber()) return after.isNumber() && readsAsWritten(before, after);
+    if (before.kind() != after.kind()) return false;
+    if (const host::PrefsElements* elements = before.elements()) {
+        const host::PrefsElements& others = *after.elements();
+        if (elements->size() != others.size()) return false;
+        for (std::size_t i = 0; i < elements->size(); ++i)
+            if (!sameTree(*(*elements)[i], *others[i])) return false;
+        return true;
+    }
+    if (const host::PrefsMembers* members = before.members()) {
+        const host::PrefsMembers& others = *after.members();
+        if (members->size() != others.size()) return false;
+        for (auto i = members->begin(), j = others.begin(); i != members->end(); ++i, ++j)
+            if (i->first != j->first || !sameTree(*i->second, *j->second)) return false;
+        return true;
+    }
+    return before == after;
+}
+
+std::string written(const PrefsValue& tree) {
+    std::string text;
+    // A tree read from a file never holds a text that no file could carry.
+    require(host::writePrefsText(tree, text));
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const host::PrefsValuePtr loaded = host::prefsTreeFromText(std::string_view(reinterpret_cast<const char*>(data), size));
+    host::countPrefsSave(*loaded);
+    const std::string saved = written(*loaded);
+
+    require(host::parsePrefsText(saved) != nullptr);
+    const host::PrefsValuePtr reloaded = host::prefsTreeFromText(saved);
+    require(sameTree(*loaded, *reloaded));
+
+    // Once its numbers are in the file's form, the tree writes the same text every time.
+    const std::string again = written(*reloaded);
+    require(written(*host::prefsTreeFromText(again)) == again);
+    return 0;
+}

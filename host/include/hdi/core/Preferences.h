@@ -1,0 +1,100 @@
+// The framework's preference store: one JSON file held in memory as a tree whose object "Prefs"
+// holds the keys, reached through typed handles and written back whole by every save.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace host {
+class PrefsValue;
+}
+
+namespace hdi::core {
+
+class Preferences;
+
+// A handle on a text key. An empty handle reads an empty text and ignores changes.
+class StringPref {
+public:
+    StringPref() = default;
+
+    bool isEmpty() const { return !value_; }
+    std::string stringValue() const;
+    // False for an empty handle.
+    bool setStringValue(const std::string& value);
+
+private:
+    friend class Preferences;
+    std::shared_ptr<host::PrefsValue> value_;
+};
+
+// A handle on a number key, integer or floating alike. An empty handle reads 0 and ignores changes.
+class NumberPref {
+public:
+    NumberPref() = default;
+
+    bool isEmpty() const { return !value_; }
+    // A floating value rounded half away from zero, held within the 64-bit range.
+    std::int64_t intValue() const;
+    double floatValue() const;
+    // False for an empty handle.
+    bool setIntValue(std::int64_t value);
+    // NaN is stored as 0 and other values are held within plus or minus 3.4028234663852886e38.
+    bool setFloatValue(double value);
+
+private:
+    friend class Preferences;
+    std::shared_ptr<host::PrefsValue> value_;
+};
+
+// A handle on a boolean key. An empty handle reads false and ignores changes.
+class BoolPref {
+public:
+    BoolPref() = default;
+
+    bool isEmpty() const { return !value_; }
+    bool boolValue() const;
+    // False for an empty handle.
+    bool setBoolValue(bool value);
+
+private:
+    friend class Preferences;
+    std::shared_ptr<host::PrefsValue> value_;
+};
+
+class Preferences {
+public:
+    // Empty: no tree until a load.
+    Preferences();
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // Reads the file at path into prefs, replacing any tree it held. A missing, unreadable or
+    // foreign file gives the tree of a new file. False, with prefs unchanged, only when the
+    // file's folder does not exist.
+    static bool load(const std::string& path, Preferences& prefs);
+    // The same for an object that already holds a tree; false, changing nothing, for one that
+    // holds none. Handles got from the old tree no longer reach the file.
+    bool reload(const std::string& path);
+    bool isEmpty() const;
+
+    // Counts the save in "SaveCount" and replaces the file with the whole tree. False when no
+    // tree is loaded or the file could not be replaced; the old file and the count then stay.
+    bool save(const std::string& path);
+
+    // Make the handle refer to the key of that name in "Prefs", creating it with the default when
+    // missing, and answer true. A key of another kind (or a "Prefs" that is not an object) stays
+    // in the file untouched: the handle then holds the default on its own, its changes never reach
+    // the file, and the answer is false. Without a tree the handle becomes empty (false).
+    bool getOrCreateStringPref(const std::string& name, const std::string& defaultValue, StringPref& pref);
+    bool getOrCreateIntPref(const std::string& name, std::int64_t defaultValue, NumberPref& pref);
+    bool getOrCreateFloatPref(const std::string& name, double defaultValue, NumberPref& pref);
+    bool getOrCreateBoolPref(const std::string& name, bool defaultValue, BoolPref& pref);
+
+private:
+    std::shared_ptr<host::PrefsValue> root_;
+};
+
+}  // namespace hdi::core

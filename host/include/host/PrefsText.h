@@ -1,0 +1,39 @@
+// The preference file's text without the file: the lenient reader, the writer of the file's
+// layout, and the store's rules that turn a file's content into the tree it keeps.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "host/PrefsValue.h"
+
+namespace host {
+
+// The deepest nesting of containers the reader accepts; deeper text is unreadable.
+inline constexpr std::size_t prefsMaxDepth = 512;
+
+// Reads a file's whole content by the reader's rules. Null when the text is unreadable.
+PrefsValuePtr parsePrefsText(std::string_view fileContent);
+
+// Writes the tree in the file's layout into out (replacing what it held). False, with out of no
+// use, when the tree holds a text or a name that ends in a backslash: the reader would take its
+// closing quote for an escaped one, so no file can carry it.
+bool writePrefsText(const PrefsValue& tree, std::string& out);
+
+// A number as the file writes it: "%.15lf" with trailing zeros and then a trailing point removed.
+std::string formatPrefsNumber(double value);
+
+// The tree the store keeps for a file's content: the file's own tree when it is readable and its
+// root is an object with a "Prefs" member, else the tree of a new file (a root object with an
+// empty "Prefs"). An object "Prefs" then gets the store's "SaveCount", "__vn" and "__vs" where
+// they are missing. Never null.
+PrefsValuePtr prefsTreeFromText(std::string_view fileContent);
+
+// The value counted by every save: "SaveCount" in an object "Prefs", when it is a number.
+PrefsValue* prefsSaveCount(const PrefsValue& root);
+
+// Adds one save to "SaveCount" (an integer stops at the largest 64-bit value).
+void countPrefsSave(const PrefsValue& root);
+
+}  // namespace host

@@ -1,0 +1,137 @@
+#include "host/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+ReplaceStepProbe& probe() {
+    static ReplaceStepProbe installed;
+    return installed;
+}
+
+bool passes(ReplaceStep step) {
+    const ReplaceStepProbe& check = probe();
+    return !check || check(step);
+}
+
+fs::path folderOf(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// The file a save must replace: a symbolic link's target, so the link survives the save.
+fs::path resolvedTarget(const std::string& path) {
+    std::error_code error;
+    if (fs::is_symlink(path, error)) {
+        fs::path target = fs::weakly_canonical(path, error);
+        if (!error) return target;
+    }
+    return path;
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A new, exclusive file next to target; open with the process's mask applied, as a plain
+// create would be.
+int createTemporary(const fs::path& target, fs::path& temporary) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".save-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(serial++);
+        temporary = folderOf(target) / name;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    // Non-blocking, so that a pipe in the file's place cannot hang the load.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.emplace();
+        content->reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                content.reset();
+                break;
+            }
+            if (got == 0) break;
+            content->append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
+bool folderOfFileExists(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(folderOf(path), error);
+}
+
+bool replaceFile(const std::string& path, std::string_view text) {
+    const fs::path target = resolvedTarget(path);
+    struct stat old {};
+    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    if (hadOld && !S_ISREG(old.st_mode)) return false;
+
+    fs::path temporary;
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0) return false;
+    bool ok = passes(ReplaceStep::Created) && writeAll(fd, text) && passes(ReplaceStep::Written);
+    if (ok && hadOld) {
+        // The owner first, since changing it may clear set-id bits that the mode then restores.
+        // Best effort: a process that may not give the file away keeps it as its own.
+        const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+        (void)ownerKept;
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    // The data must reach the disk before the rename can: otherwise a crash could leave the
+    // new name on a file without its text.
+    ok = ok && ::fsync(fd) == 0 && passes(ReplaceStep::Flushed);
+    const bool closed = ::close(fd) == 0;
+    ok = ok && closed && passes(ReplaceStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
+    // The folder is not flushed after the rename: a crash then leaves the old file or the new
+    // one, each whole, which is all a save promises.
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+ReplaceStepProbe setReplaceStepProbe(ReplaceStepProbe next) {
+    return std::exchange(probe(), std::move(next));
+}
+
+}  // namespace host

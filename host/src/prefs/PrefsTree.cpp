@@ -1,0 +1,47 @@
+// The store's rules between a file's text and the tree it keeps: the tree of a new file for
+// anything it cannot use, and the store's own members in "Prefs".
+#include <cmath>
+#include <limits>
+
+#include "host/PrefsText.h"
+
+namespace host {
+namespace {
+
+PrefsValuePtr newFileTree() {
+    PrefsValuePtr root = PrefsValue::makeObject();
+    root->members()->emplace("Prefs", PrefsValue::makeObject());
+    return root;
+}
+
+}  // namespace
+
+PrefsValuePtr prefsTreeFromText(std::string_view fileContent) {
+    PrefsValuePtr root = parsePrefsText(fileContent);
+    if (!root || !root->member("Prefs")) root = newFileTree();
+    // A "Prefs" that is not an object stays as it is: the keys then run on their defaults.
+    if (PrefsMembers* prefs = root->member("Prefs")->members()) {
+        prefs->emplace("SaveCount", PrefsValue::make(std::int64_t{0}));
+        prefs->emplace("__vn", PrefsValue::make(std::int64_t{0}));
+        prefs->emplace("__vs", PrefsValue::make(std::string()));
+    }
+    return root;
+}
+
+PrefsValue* prefsSaveCount(const PrefsValue& root) {
+    const PrefsValue* prefs = root.member("Prefs");
+    PrefsValue* count = prefs ? prefs->member("SaveCount") : nullptr;
+    return count && count->isNumber() ? count : nullptr;
+}
+
+void countPrefsSave(const PrefsValue& root) {
+    PrefsValue* count = prefsSaveCount(root);
+    if (!count) return;
+    if (count->kind() == PrefsKind::Floating) {
+        count->setFloating(count->floating() + 1.0);
+    } else if (count->integer() < std::numeric_limits<std::int64_t>::max()) {
+        count->setInteger(count->integer() + 1);
+    }
+}
+
+}  // namespace host

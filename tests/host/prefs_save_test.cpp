@@ -1,0 +1,154 @@
+// Saving the preference file: a save replaces the file whole or not at all.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "TempDir.h"
+#include "hdi/core/Preferences.h"
+#include "host/AtomicFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hdi::core::NumberPref;
+using hdi::core::Preferences;
+using host::ReplaceStep;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+// Installs a replacement probe for one test and removes it afterwards.
+class ProbeGuard {
+public:
+    explicit ProbeGuard(host::ReplaceStepProbe probe) : previous_(host::setReplaceStepProbe(std::move(probe))) {}
+    ~ProbeGuard() { host::setReplaceStepProbe(std::move(previous_)); }
+
+private:
+    host::ReplaceStepProbe previous_;
+};
+
+const std::string oldFile =
+    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":5,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":30\n\t}\n}";
+
+class PrefsSave : public testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(file(), oldFile);
+        ASSERT_TRUE(Preferences::load(file(), prefs_));
+        ASSERT_TRUE(prefs_.getOrCreateFloatPref("radius", 1.0, radius_));
+        radius_.setFloatValue(24.0);
+    }
+
+    std::string file() const { return (dir_ / "Preferences").string(); }
+
+    std::size_t filesInFolder() const {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_.path())) ++count;
+        return count;
+    }
+
+    testing_support::TempDir dir_;
+    Preferences prefs_;
+    NumberPref radius_;
+};
+
+class PrefsSaveFailing : public PrefsSave, public testing::WithParamInterface<ReplaceStep> {};
+
+TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
+    {
+        ProbeGuard failing([](ReplaceStep step) { return step != GetParam(); });
+        EXPECT_FALSE(prefs_.save(file()));
+    }
+    EXPECT_EQ(readFile(file()), oldFile);
+    EXPECT_EQ(filesInFolder(), 1u) << "the temporary file must go";
+    EXPECT_EQ(radius_.floatValue(), 24.0) << "the values in memory stay";
+
+    // The failed save is not counted: the next one is the sixth.
+    ASSERT_TRUE(prefs_.save(file()));
+    const std::string text = readFile(file());
+    EXPECT_NE(text.find("\"SaveCount\":6,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"radius\":24"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, PrefsSaveFailing,
+                         testing::Values(ReplaceStep::Created, ReplaceStep::Written, ReplaceStep::Flushed,
+                                         ReplaceStep::Closed));
+
+using PrefsSaveDeathTest = PrefsSave;
+
+// The process dies after the new text is on the disk and before the rename: the kind of
+// interruption that left a truncated file when the file was rewritten in place. The child is
+// forked, so it saves over this fixture's own file.
+TEST_F(PrefsSaveDeathTest, InterruptedBetweenWritingAndRenamingLeavesTheOldFileReadable) {
+    EXPECT_EXIT(
+        {
+            host::setReplaceStepProbe([](ReplaceStep step) {
+                if (step == ReplaceStep::Closed) std::_Exit(3);
+                return true;
+            });
+            prefs_.save(file());
+        },
+        testing::ExitedWithCode(3), "");
+
+    EXPECT_EQ(readFile(file()), oldFile);
+    Preferences next;
+    ASSERT_TRUE(Preferences::load(file(), next));
+    NumberPref radius;
+    ASSERT_TRUE(next.getOrCreateFloatPref("radius", 1.0, radius));
+    EXPECT_EQ(radius.floatValue(), 30.0);
+
+    // The dead save's temporary file is in the way of nothing.
+    EXPECT_EQ(filesInFolder(), 2u);
+    radius.setFloatValue(12.0);
+    ASSERT_TRUE(next.save(file()));
+    EXPECT_NE(readFile(file()).find("\"radius\":12"), std::string::npos);
+}
+
+TEST_F(PrefsSave, KeepsTheOldFilesPermissionBits) {
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(prefs_.save(file()));
+    EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_NE(readFile(file()).find("\"radius\":24"), std::string::npos);
+}
+
+TEST_F(PrefsSave, ANewFileGetsTheBitsOfThePlainCreate) {
+    const mode_t mask = ::umask(027);
+    const std::string fresh = (dir_ / "Fresh").string();
+    const bool saved = prefs_.save(fresh);
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(PrefsSave, ThroughASymbolicLinkTheTargetIsReplacedAndTheLinkStays) {
+    const fs::path elsewhere = dir_ / "real";
+    fs::create_directory(elsewhere);
+    const fs::path target = elsewhere / "Preferences";
+    fs::rename(file(), target);
+    fs::create_symlink(target, file());
+    ASSERT_TRUE(prefs_.save(file()));
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_NE(readFile(target).find("\"radius\":24"), std::string::npos);
+}
+
+TEST_F(PrefsSave, IntoAMissingFolderFailsAndLeavesNothing) {
+    EXPECT_FALSE(prefs_.save((dir_ / "missing" / "Preferences").string()));
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(PrefsSave, ATextThatNoFileCouldCarryFailsTheSaveAndKeepsTheOldFile) {
+    hdi::core::StringPref path;
+    ASSERT_TRUE(prefs_.getOrCreateStringPref("folder", "", path));
+    path.setStringValue("C:\\Plans\\");
+    EXPECT_FALSE(prefs_.save(file()));
+    EXPECT_EQ(readFile(file()), oldFile);
+    path.setStringValue("C:\\Plans");
+    EXPECT_TRUE(prefs_.save(file()));
+    EXPECT_NE(readFile(file()).find("\"SaveCount\":6,"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Helpers of the preference-store tests: a compact, kind-revealing text of a tree.
+#pragma once
+
+#include <charconv>
+#include <string>
+
+#include "host/PrefsValue.h"
+
+namespace prefs_test {
+
+// JSON-like, one line: integers bare, floating values always with a point or exponent ("2.0"),
+// texts quoted with backslash, quote, tab and line feed escaped.
+inline std::string describe(const host::PrefsValue& value) {
+    using host::PrefsKind;
+    auto quoted = [](const std::string& text) {
+        std::string out = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (c == '\n') out += "\\n";
+            else if (c == '\t') out += "\\t";
+            else out += c;
+        }
+        return out + "\"";
+    };
+    switch (value.kind()) {
+    case PrefsKind::Null: return "null";
+    case PrefsKind::Boolean: return value.boolean() ? "true" : "false";
+    case PrefsKind::Integer: return std::to_string(value.integer());
+    case PrefsKind::Floating: {
+        char buffer[64];
+        std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.floating()).ptr);
+        if (text.find_first_of(".e") == std::string::npos) text += ".0";
+        return text;
+    }
+    case PrefsKind::Text: return quoted(value.text());
+    case PrefsKind::Array: {
+        std::string out = "[";
+        for (const auto& element : *value.elements()) {
+            if (out.size() > 1) out += ',';
+            out += describe(*element);
+        }
+        return out + "]";
+    }
+    case PrefsKind::Object: {
+        std::string out = "{";
+        for (const auto& [name, member] : *value.members()) {
+            if (out.size() > 1) out += ',';
+            out += quoted(name);
+            out += ':';
+            out += describe(*member);
+        }
+        return out + "}";
+    }
+    }
+    return "?";
+}
+
+// The description of what the reader makes of a text, or "unreadable".
+inline std::string describeRead(const host::PrefsValuePtr& tree) {
+    return tree ? describe(*tree) : "unreadable";
+}
+
+}  // namespace prefs_test
