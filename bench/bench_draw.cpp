@@ -1,0 +1,117 @@
+// One drag event of each track tool: the host's undo of the previous pass and the drawing call,
+// in an empty document and in one of 10,000 paths. The drag begins at the last end of a track
+// (in its middle for the stub), so the pieces are laid along it, stacked on it and styled from it.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <iostream>
+#include <random>
+
+#include "hdi/core/HitData.h"
+#include "host/Application.h"
+#include "host/Document.h"
+#include "vx/geo/Draw.h"
+#include "vx/geo/HitInfo.h"
+#include "vxGlobals.h"
+
+using namespace hdi::core;
+
+namespace {
+
+// Undone art stays behind as tombstones until the document closes, so every run is bounded.
+constexpr std::int64_t kDragEvents = 50000;
+
+// n scattered two-anchor paths of 20 points, then the track the drag begins on, on top.
+host::Document& documentOf(std::int64_t n) {
+    auto& app = host::Application::instance();
+    app.reset();
+    host::Document& doc = app.newDocument("bench");
+    std::mt19937 rng(7);
+    const double side = 100.0 * std::sqrt(static_cast<double>(std::max<std::int64_t>(n, 1)));
+    std::uniform_real_distribution<double> pos(0.0, side), dir(0.0, 6.283185307179586);
+    for (std::int64_t i = 0; i < n; ++i) {
+        const ArtboardPoint a(pos(rng), pos(rng));
+        doc.addPath(host::cornerAnchors({a, a.move(20.0, Angle(dir(rng)))}));
+    }
+    doc.addPath(host::cornerAnchors({{-200, -200}, {-100, -200}}));
+    return doc;
+}
+
+// The curve writes two diagnostic lines on every pass; they go to /dev/null (still written and
+// flushed) so the report stays readable.
+class StdoutToNull {
+public:
+    StdoutToNull() {
+        std::cout.flush();
+        saved_ = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~StdoutToNull() {
+        std::cout.flush();
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+    StdoutToNull(const StdoutToNull&) = delete;
+    StdoutToNull& operator=(const StdoutToNull&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// Mouse-down at start and a first drag event towards to, as the drag road makes them; the
+// following drag events are then the timed ones.
+void beginDrag(host::Document& doc, void (*draw)(), const ArtboardPoint& start, const ArtboardPoint& to) {
+    vxg = vxGlobals();
+    doc.beginInteraction();
+    vxg.startHitData = HitData(nullptr, start, SegPointOrSegmentHitRequest, 6.0);
+    vxg.dragEndPoint = vxg.cursorPoint = vxg.hitPoint = vxg.dragStartPoint = vxg.startHitData.point();
+    vx::geo::getHitInfo();
+    vxg.mouseDownPass = true;
+    draw();
+    vxg.mouseDownPass = false;
+    vxg.dragging = true;
+    vxg.cursorPoint = vxg.dragEndPoint = to;
+    vxg.dragAngle = vxg.dragStartPoint ^ to;
+    vxg.sliceCount = 3;
+    draw();
+}
+
+void dragEvents(benchmark::State& state, void (*draw)(), const ArtboardPoint& start) {
+    host::Document& doc = documentOf(state.range(0));
+    beginDrag(doc, draw, start, start.offset(60, 5));
+    for (auto _ : state) {
+        doc.undoInteraction();
+        draw();
+    }
+    if (doc.pathCount() < 2) state.SkipWithError("the drawing made nothing");
+    doc.endInteraction();
+    vxg = vxGlobals();
+}
+
+const ArtboardPoint kTrackEnd{-100, -200};
+const ArtboardPoint kTrackMiddle{-150, -200};
+
+void BM_TurnoutDrag(benchmark::State& state) { dragEvents(state, &vx::geo::drawTurnout, kTrackEnd); }
+void BM_CrossoverDrag(benchmark::State& state) { dragEvents(state, &vx::geo::drawCrossover, kTrackEnd); }
+void BM_CurveDrag(benchmark::State& state) {
+    StdoutToNull quiet;
+    dragEvents(state, &vx::geo::drawCurve, kTrackEnd);
+}
+void BM_LineDrag(benchmark::State& state) { dragEvents(state, &vx::geo::drawStraightLine, kTrackEnd); }
+void BM_StubDrag(benchmark::State& state) { dragEvents(state, &vx::geo::drawStub, kTrackMiddle); }
+
+#define DRAG_BENCHMARK(name) \
+    BENCHMARK(name)->Arg(0)->Arg(10000)->Iterations(kDragEvents)->Repetitions(5)->ReportAggregatesOnly(true)
+
+DRAG_BENCHMARK(BM_TurnoutDrag);
+DRAG_BENCHMARK(BM_CrossoverDrag);
+DRAG_BENCHMARK(BM_CurveDrag);
+DRAG_BENCHMARK(BM_LineDrag);
+DRAG_BENCHMARK(BM_StubDrag);
+
+}  // namespace

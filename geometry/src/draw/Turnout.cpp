@@ -1,0 +1,142 @@
+// The Turnout tool: a straight leg and a diverging route from one start point, built together
+// in a group carrier so that the layouts and the placement move both at once.
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "Frame.h"
+#include "hdi/core/Draw.h"
+#include "vx/geo/Draw.h"
+#include "vx/geo/HitInfo.h"
+#include "vxGlobals.h"
+
+namespace vx::geo {
+
+using namespace frame;
+
+namespace {
+
+// Points per unit of u (along the track) and of h (across it).
+struct Coefficients {
+    double u, h;
+};
+constexpr double kStraightLength = 1156.9258;  // u
+constexpr Coefficients kRouteStartOut{370.7276, 0.0};
+constexpr Coefficients kRouteEnd{1150.5469, 71.9473};
+constexpr Coefficients kRouteEndIn{808.0264, 28.9082};
+// The guide line runs on from the route's end, in h.
+constexpr double kGuideLength = 3000.0;
+
+void printLine(const char* text) { std::cout << text << std::endl; }
+
+// The layout laid from the diverging end: the route's end comes to the origin and the route is
+// turned round so that it leaves the origin in the direction of travel.
+void layFromDivergingEnd(Art& carrier, Art& route, Art* guide, const ArtboardPoint& routeEnd, double exitDegrees) {
+    carrier.move(kOrigin, routeEnd, true);
+    reverseAIPath(route.aiArtHandle());
+    const Angle turn(exitDegrees > 0.0 ? 180.0 - exitDegrees : -180.0 - exitDegrees, Angle::DegreesUnits);
+    carrier.rotate(turn, kOrigin, true);
+    if (guide) {
+        guide->move(kOrigin, routeEnd, false);
+        guide->rotate(turn, kOrigin, false);
+    }
+}
+
+// The mouse-up join: which piece grows the reference path depends on the layout. The other
+// pieces stay separate paths and are selected beside it.
+void joinTurnout(Art& straight, bool straightDrawn, Art& route) {
+    const bool atAnEnd = vxg.refPath && (vxg.refPathPlace == 2 || vxg.refPathPlace == 4);
+    Art* piece = nullptr;
+    Art* beside = nullptr;
+    if (atAnEnd) {
+        if (vxg.controlDown && !vxg.controlToggle) {
+            piece = &route;  // already turned round by its layout
+            beside = straightDrawn ? &straight : nullptr;
+        } else if (vxg.controlDown) {
+            // Mirrored end for end, the common end lies ahead of the start point. Without the
+            // straight leg no piece begins at the start point, so nothing is joined.
+            if (straightDrawn) {
+                reverseAIPath(straight.aiArtHandle());
+                piece = &straight;
+                beside = &route;
+            }
+        } else if (straightDrawn) {
+            printLine("else includes straight");
+            piece = &straight;
+            beside = &route;
+        } else {
+            printLine("else else?");
+            piece = &route;
+        }
+    }
+    if (!piece) {
+        if (straightDrawn) straight.setSelected(true);
+        return;
+    }
+    if (vxg.refPathPlace == 2) reverseRefPath();  // so the start point lies at its last end
+    appendToReference(piece->aiArtHandle());
+    if (beside) beside->setSelected(true);
+}
+
+}  // namespace
+
+void drawTurnout() {
+    dropUneditableReference();
+    const TrackScales s = trackScales();
+    const auto at = [&s](const Coefficients& c) { return ArtboardPoint(c.u * s.u, c.h * s.h); };
+    // In the middle of a path, or with command held, the existing track is the straight leg.
+    const bool straightDrawn = vxg.refPathPlace != 3 && !vxg.commandDown;
+    const Angle direction = vxg.refPath ? alongReference() : Angle(vxg.workAngle);
+
+    const auto layerGroup = currentLayerGroup();
+    Art carrier(hdi::core::GroupArtType, hdi::core::InsideOnTopPaintOrder, layerGroup.get());
+
+    const ArtboardPoint straightEnd(kStraightLength * s.u, 0.0);
+    Art straight;
+    if (straightDrawn) {
+        straight = Art(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, &carrier);
+        setOpenAnchors(straight, {cornerAnchor(kOrigin), cornerAnchor(straightEnd)});
+    }
+    const ArtboardPoint routeEnd = at(kRouteEnd);
+    Art route(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, &carrier);
+    setOpenAnchors(route, {smoothAnchor(kOrigin, kOrigin, at(kRouteStartOut)),
+                           smoothAnchor(routeEnd, at(kRouteEndIn), routeEnd)});
+
+    const Angle exit = getExitAngle(route.path());
+    std::unique_ptr<Art> guide;
+    if (vxg.dragging) guide = hdi::core::draw::line(routeEnd, routeEnd.move(std::fabs(kGuideLength * s.h), exit), nullptr);
+
+    const hdi::core::PathStyle style = trackStyle(kTrackWidth, true);
+    route.path()->setStyle(style);
+    if (straightDrawn) {
+        straight.path()->setStyle(style);
+        vxg.newPath = straight.aiArtHandle();
+    }
+    vxg.newPath2 = route.aiArtHandle();
+
+    if (vxg.controlDown) {
+        if (vxg.controlToggle) {
+            // Mirrored end for end about the middle of the straight leg.
+            const ArtboardPoint pivot(straightEnd.x * 0.5, 0.0);
+            carrier.scale(-1.0, 1.0, pivot, true);
+            if (guide) guide->scale(-1.0, 1.0, pivot, false);
+        } else {
+            layFromDivergingEnd(carrier, route, guide.get(), routeEnd, exit.asDegrees());
+        }
+    }
+
+    deselectAll();
+    place(carrier, direction, true, true);
+    if (guide) place(*guide, direction, false, false);
+
+    // The pieces leave the carrier for the top of the layer; the route ends up uppermost.
+    route.reorder(hdi::core::AbovePaintOrder, &carrier);
+    route.setSelected(true);
+    if (straightDrawn) straight.reorder(hdi::core::AbovePaintOrder, &carrier);
+    carrier.dispose();
+
+    if (isMouseUpPass()) joinTurnout(straight, straightDrawn, route);
+    vxg.annoText = turnoutText();
+}
+
+}  // namespace vx::geo

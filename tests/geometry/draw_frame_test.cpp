@@ -1,0 +1,150 @@
+// What the five drawing functions share: passes, the drop of an uneditable reference path, and
+// what a stroked reference path lends.
+#include <string>
+
+#include "DrawFixture.h"
+#include "host/Application.h"
+#include "vx/geo/Draw.h"
+
+namespace drag_support {
+namespace {
+
+using hdi::core::ArtboardPoint;
+
+struct Tool {
+    const char* name;
+    DrawFunction draw;
+    double width;  // of the piece when nothing lends one
+};
+
+const Tool kTools[] = {
+    {"Turnout", &vx::geo::drawTurnout, 0.75}, {"Crossover", &vx::geo::drawCrossover, 0.75},
+    {"Curve", &vx::geo::drawCurve, 0.75},     {"Line", &vx::geo::drawStraightLine, 0.75},
+    {"Stub", &vx::geo::drawStub, 0.5},
+};
+
+std::string toolName(const testing::TestParamInfo<Tool>& info) { return info.param.name; }
+
+class FrameTest : public DrawTest, public testing::WithParamInterface<Tool> {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        testing::internal::CaptureStdout();  // the curve's diagnostics
+    }
+    void TearDown() override {
+        testing::internal::GetCapturedStdout();
+        DrawTest::TearDown();
+    }
+};
+
+// Every pass builds its piece anew, and the host's undo before each drag event but the first
+// (and before mouse-up) takes earlier passes away: the mouse-down piece stays beside the first
+// drag event's only.
+TEST_P(FrameTest, EachPassDrawsAfreshAndTheDragRoadTakesEarlierPassesBack) {
+    ArtObject* track = trackPath({{0, 0}, {200, 0}});
+    DragDriver driver(GetParam().draw);
+    const auto allLive = [](const std::vector<ArtObject*>& arts) {
+        for (ArtObject* a : arts) {
+            if (!host::isLiveArt(a)) return false;
+        }
+        return true;
+    };
+    const auto noneLive = [](const std::vector<ArtObject*>& arts) {
+        for (ArtObject* a : arts) {
+            if (host::isLiveArt(a)) return false;
+        }
+        return true;
+    };
+    driver.mouseDown({100, 0});
+    const auto ofMouseDown = pathsBesides({track});
+    ASSERT_FALSE(ofMouseDown.empty());
+    driver.drag({150, 1});
+    const auto ofFirstDrag = pathsBesides({track});
+    EXPECT_GT(ofFirstDrag.size(), ofMouseDown.size());
+    EXPECT_TRUE(allLive(ofMouseDown));
+    driver.drag({160, 1});
+    const auto ofSecondDrag = pathsBesides({track});
+    EXPECT_FALSE(ofSecondDrag.empty());
+    EXPECT_TRUE(noneLive(ofFirstDrag));
+    driver.mouseUp({160, 1});
+    EXPECT_FALSE(pathsBesides({track}).empty());
+    EXPECT_TRUE(noneLive(ofSecondDrag));
+    EXPECT_EQ(track->segs.size(), 2u);
+}
+
+// An uneditable reference path met at its last end: it is forgotten on the mouse-down pass, so
+// nothing is stacked on it, styled from it, constrained to it or joined with it.
+void expectReferenceLeftAlone(host::Document& doc, ArtObject* track, const Tool& tool,
+                              const std::vector<ArtObject*>& made) {
+    ASSERT_TRUE(host::isLiveArt(track));
+    EXPECT_EQ(track->segs, host::cornerAnchors({{0, 0}, {100, 0}}));
+    for (ArtObject* p : made) {
+        expectTrackStyle(p, tool.width);
+        EXPECT_NE(p->next, track) << "stacked directly above the reference path";
+    }
+    EXPECT_EQ(doc.paths().back(), track);
+    EXPECT_FALSE(track->selected);
+}
+
+TEST_P(FrameTest, ALockedReferenceIsDroppedOnTheMouseDownPass) {
+    const Tool& tool = GetParam();
+    ArtObject* track = trackPath({{0, 0}, {100, 0}}, lentColour(), 2.0);
+    ArtObject* other = trackPath({{0, 300}, {10, 300}});
+    doc->setLocked(track, true);
+    DragDriver driver(tool.draw);
+    driver.mouseDown({100, 0});
+    EXPECT_EQ(vxg.refPath, nullptr);
+    EXPECT_EQ(vxg.refPathPlace, 4);
+    driver.drag({150, 0});
+    driver.drag({160, 0});
+    EXPECT_EQ(vxg.refPath, nullptr);
+    driver.mouseUp({160, 0});
+    expectReferenceLeftAlone(*doc, track, tool, pathsBesides({track, other}));
+}
+
+TEST_P(FrameTest, AReferenceHiddenAfterTheHitIsDroppedToo) {
+    const Tool& tool = GetParam();
+    ArtObject* track = trackPath({{0, 0}, {100, 0}}, lentColour(), 2.0);
+    ArtObject* other = trackPath({{0, 300}, {10, 300}});
+    DragDriver driver(tool.draw);
+    driver.afterHitAnalysis = [&] { doc->setHidden(track, true); };
+    driver.mouseDown({100, 0});
+    EXPECT_EQ(vxg.refPath, nullptr);
+    driver.drag({150, 0});
+    driver.mouseUp({150, 0});
+    expectReferenceLeftAlone(*doc, track, tool, pathsBesides({track, other}));
+}
+
+// Begun in the middle of a stroked track, every piece takes its colour and, but for the stub,
+// its width.
+TEST_P(FrameTest, AStrokedReferenceLendsItsStroke) {
+    const Tool& tool = GetParam();
+    ArtObject* track = trackPath({{0, 0}, {200, 0}}, lentColour(), 2.5);
+    DragDriver driver(tool.draw);
+    driver.stroke({100, 0}, {{150, 1}});
+    const auto made = pathsBesides({track});
+    ASSERT_FALSE(made.empty());
+    for (const ArtObject* p : made) {
+        EXPECT_EQ(p->style.stroke.color, lentColour());
+        EXPECT_DOUBLE_EQ(p->style.stroke.width, tool.width == 0.5 ? 0.5 : 2.5);
+        EXPECT_TRUE(p->style.strokeVisible);
+        EXPECT_FALSE(p->style.fillVisible);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, FrameTest, testing::ValuesIn(kTools), toolName);
+
+TEST_F(DrawTest, FigureScalesDoesNothing) {
+    trackPath({{0, 0}, {100, 0}});
+    vxg.annoText = "as it was";
+    vxg.planScale = 0.5;
+    const auto before = doc->paths();
+    vx::geo::figureScales();
+    EXPECT_EQ(doc->paths(), before);
+    EXPECT_EQ(vxg.annoText, "as it was");
+    EXPECT_EQ(vxg.planScale, 0.5);
+    EXPECT_EQ(vxg.newPath, nullptr);
+}
+
+}  // namespace
+}  // namespace drag_support
