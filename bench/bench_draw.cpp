@@ -10,6 +10,7 @@
 #include <iostream>
 #include <random>
 
+#include "BenchDocuments.h"
 #include "hdi/core/HitData.h"
 #include "host/Application.h"
 #include "host/Document.h"
@@ -24,18 +25,9 @@ namespace {
 // Undone art stays behind as tombstones until the document closes, so every run is bounded.
 constexpr std::int64_t kDragEvents = 50000;
 
-// n scattered two-anchor paths of 20 points, then the track the drag begins on, on top.
+// n scattered two-anchor paths, then the track the drag begins on, on top.
 host::Document& documentOf(std::int64_t n) {
-    auto& app = host::Application::instance();
-    app.reset();
-    host::Document& doc = app.newDocument("bench");
-    std::mt19937 rng(7);
-    const double side = 100.0 * std::sqrt(static_cast<double>(std::max<std::int64_t>(n, 1)));
-    std::uniform_real_distribution<double> pos(0.0, side), dir(0.0, 6.283185307179586);
-    for (std::int64_t i = 0; i < n; ++i) {
-        const ArtboardPoint a(pos(rng), pos(rng));
-        doc.addPath(host::cornerAnchors({a, a.move(20.0, Angle(dir(rng)))}));
-    }
+    host::Document& doc = bench::scatteredDocument(n);
     doc.addPath(host::cornerAnchors({{-200, -200}, {-100, -200}}));
     return doc;
 }

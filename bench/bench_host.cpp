@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <random>
+#include <vector>
 
+#include "BenchDocuments.h"
 #include "hdi/core/Art.h"
 #include "hdi/core/HitData.h"
 #include "host/Application.h"
@@ -13,26 +15,11 @@ using namespace hdi::core;
 
 namespace {
 
-// A document of n two-anchor paths, each 20 points long, scattered over a square sized so that
-// the paths cover it about equally thinly whatever n is.
-host::Document& documentOf(std::int64_t n) {
-    auto& app = host::Application::instance();
-    app.reset();
-    host::Document& doc = app.newDocument("bench");
-    std::mt19937 rng(7);
-    const double side = 100.0 * std::sqrt(static_cast<double>(std::max<std::int64_t>(n, 1)));
-    std::uniform_real_distribution<double> pos(0.0, side), dir(0.0, 6.283185307179586);
-    for (std::int64_t i = 0; i < n; ++i) {
-        const ArtboardPoint a(pos(rng), pos(rng));
-        doc.addPath(host::cornerAnchors({a, a.move(20.0, Angle(dir(rng)))}));
-    }
-    return doc;
-}
 
 // A hit test of one point against the whole document, as the mouse-down makes it.
 void BM_HitTest(benchmark::State& state) {
-    documentOf(state.range(0));
-    const double side = 100.0 * std::sqrt(static_cast<double>(state.range(0)));
+    bench::scatteredDocument(state.range(0));
+    const double side = bench::scatterSide(state.range(0));
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> pos(0.0, side);
     std::vector<ArtboardPoint> points(1024);
@@ -50,7 +37,7 @@ BENCHMARK(BM_HitTest)->RangeMultiplier(10)->Range(100, 100000)->Complexity(bench
 
 // Undo of an interaction that made three paths (timed alone: the making is not counted).
 void BM_UndoThreePaths(benchmark::State& state) {
-    host::Document& doc = documentOf(state.range(0));
+    host::Document& doc = bench::scatteredDocument(state.range(0));
     doc.beginInteraction();
     for (auto _ : state) {
         for (int k = 0; k < 3; ++k) {

@@ -29,7 +29,7 @@ struct Box {
 
 // A node of the art tree: a group or a path. The fields a hit test reads for every node come
 // first, so that passing over a node costs one cache line.
-struct ArtObject {
+struct alignas(64) ArtObject {
 private:
     mutable host::Box bounds_;
     mutable bool boundsValid_ = false;
