@@ -26,6 +26,11 @@ namespace join_tests {
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
+// The Line tool's figures: 0.5 point between ends, 90 degrees of turn, 1 degree of alignment.
+inline constexpr double kDistance = 0.5;
+inline constexpr double kVariance = 90.0;
+inline constexpr double kAlign = 1.0;
+
 inline const std::string kTooManyPoints = "Joining paths would create too many points for one path object.";
 
 class JoinTest : public testing_support::HostTest {

@@ -16,9 +16,6 @@ using hdi::core::Angle;
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
-constexpr double kDistance = 0.5;
-constexpr double kVariance = 90.0;
-constexpr double kAlign = 1.0;
 
 class BatchJoinTest : public JoinTest {
 protected:

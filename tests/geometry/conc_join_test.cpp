@@ -18,10 +18,6 @@ using hdi::core::Angle;
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
-// The Line tool's figures: 0.5 point between ends, 90 degrees of turn, 1 degree of alignment.
-constexpr double kDistance = 0.5;
-constexpr double kVariance = 90.0;
-constexpr double kAlign = 1.0;
 
 // The point at distance d from the origin in direction degrees (counter-clockwise on screen).
 ArtboardPoint toward(double degrees, double d) { return ArtboardPoint().move(d, Angle(degrees, Angle::DegreesUnits)); }
