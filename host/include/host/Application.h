@@ -36,7 +36,6 @@ public:
     void load(const std::filesystem::path& file);
     const Value* find(const std::string& prefix, const std::string& name) const;
     bool set(const std::string& prefix, const std::string& name, Value value);
-    bool erase(const std::string& prefix, const std::string& name);
     const std::filesystem::path& file() const { return file_; }
 
 private:

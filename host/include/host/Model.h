@@ -73,7 +73,6 @@ public:
     // Locked or hidden itself, or inside a locked or hidden group or layer.
     bool effectivelyLocked() const;
     bool effectivelyHidden() const;
-    host::LayerNode* owningLayer() const;
 
 private:
     void computeBounds() const;

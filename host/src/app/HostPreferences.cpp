@@ -37,11 +37,6 @@ bool HostPreferences::set(const std::string& prefix, const std::string& name, Va
     return save();
 }
 
-bool HostPreferences::erase(const std::string& prefix, const std::string& name) {
-    values_.erase({prefix, name});
-    return save();
-}
-
 bool HostPreferences::save() const {
     if (file_.empty()) return false;
     nlohmann::json root = nlohmann::json::object();

@@ -21,12 +21,6 @@ void ArtObject::computeBounds() const {
     }
 }
 
-host::LayerNode* ArtObject::owningLayer() const {
-    const ArtObject* n = this;
-    while (n->parent) n = n->parent;
-    return n->layer;
-}
-
 bool ArtObject::effectivelyLocked() const {
     for (const ArtObject* n = this; n; n = n->parent) {
         if (n->locked || (n->layer && n->layer->locked)) return true;
