@@ -1,3 +1,5 @@
+#include "hdi/core/PathArt.h"
+
 #include <algorithm>
 
 #include "hdi/core/Art.h"

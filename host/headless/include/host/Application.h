@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "hdi/core/ArtboardPoint.h"
+#include "host/HostPreferences.h"
 
 struct ArtObject;
 
@@ -25,24 +24,6 @@ struct AlertRecord {
     enum Kind { Message, Error, Beep };
     Kind kind = Message;
     std::string text;
-};
-
-// The host's own preferences: integers and reals under a prefix and a name, kept in a JSON file
-// of the host's in the preferences root and written back at every change.
-class HostPreferences {
-public:
-    using Value = std::variant<std::int32_t, double>;
-
-    void load(const std::filesystem::path& file);
-    const Value* find(const std::string& prefix, const std::string& name) const;
-    bool set(const std::string& prefix, const std::string& name, Value value);
-    const std::filesystem::path& file() const { return file_; }
-
-private:
-    bool save() const;
-
-    std::filesystem::path file_;
-    std::map<std::pair<std::string, std::string>, Value> values_;
 };
 
 class Application {

@@ -1,7 +1,6 @@
-#include "hdi/core/AiPreferences.h"
-#include "hdi/core/Art.h"
 #include "hdi/core/Document.h"
-#include "hdi/core/Illustrator.h"
+
+#include "hdi/core/Art.h"
 #include "host/Application.h"
 #include "host/Document.h"
 
@@ -10,23 +9,6 @@ namespace hdi::core {
 namespace {
 host::Document* current() { return host::Application::instance().currentDocument(); }
 }  // namespace
-
-// --- Illustrator
-
-Illustrator* Illustrator::instance() {
-    static Illustrator illustrator;
-    return &illustrator;
-}
-
-CurrentDocument* Illustrator::currentDocument() {
-    static CurrentDocument doc;
-    return current() ? &doc : nullptr;
-}
-
-ai::Preferences* Illustrator::preferences() {
-    static ai::Preferences prefs;
-    return &prefs;
-}
 
 // --- Layer
 

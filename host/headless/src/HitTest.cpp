@@ -1,8 +1,8 @@
-// Hit tests of the headless host's documents.
+#include "HitTest.h"
+
 #include <cmath>
 
 #include "CurveMath.h"
-#include "host/Document.h"
 
 namespace host {
 
@@ -34,6 +34,8 @@ bool farFromSegment(const hdi::core::Bezier& seg, const ArtboardPoint& p, double
     }
     return p.x < left - tol || p.x > right + tol || p.y < top - tol || p.y > bottom + tol;
 }
+
+}  // namespace
 
 bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t request, double tol, HitResult& r) {
     const auto& segs = path->segs;
@@ -101,64 +103,6 @@ bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t reques
         return true;
     }
     return false;
-}
-
-// Walks the paths whose box comes within tol of p, topmost first; visit returns true to stop.
-// Hidden art and everything in it is passed over.
-template <typename Visit>
-bool walk(const ArtObject* group, const ArtboardPoint& p, double tol, Visit& visit) {
-    for (const ArtObject* c = group->firstChild; c; c = c->next) {
-        if (c->hidden) continue;
-        if (c->isPath()) {
-            if (c->bounds().intersects(p.x, p.y, tol) && visit(c)) return true;
-        } else if (walk(c, p, tol, visit)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-template <typename Visit>
-void walkDocument(const Document& doc, const ArtObject* only, const ArtboardPoint& p, double tol, Visit&& visit) {
-    if (only) {
-        if (only->effectivelyHidden()) return;
-        if (only->isPath()) {
-            if (only->bounds().intersects(p.x, p.y, tol)) visit(only);
-        } else {
-            walk(only, p, tol, visit);
-        }
-        return;
-    }
-    for (const auto& layer : doc.layers()) {
-        if (layer->visible && walk(layer->group, p, tol, visit)) return;
-    }
-}
-
-}  // namespace
-
-HitResult Document::hitTest(const ArtboardPoint& point, std::uint32_t request, double tolerance,
-                            const ArtObject* only) const {
-    HitResult result;
-    result.point = point;
-    if (only && !owns(only)) return result;
-    walkDocument(*this, only, point, tolerance, [&](const ArtObject* path) {
-        HitResult r;
-        if (!hitPath(path, point, request, tolerance, r)) return false;
-        result = r;
-        return true;
-    });
-    return result;
-}
-
-std::vector<ArtObject*> Document::artAtPoint(const ArtboardPoint& point, std::uint32_t request,
-                                             double tolerance) const {
-    std::vector<ArtObject*> found;
-    walkDocument(*this, nullptr, point, tolerance, [&](const ArtObject* path) {
-        HitResult r;
-        if (hitPath(path, point, request, tolerance, r)) found.push_back(r.art);
-        return false;
-    });
-    return found;
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HitTest.h"
 #include "Journal.h"
 #include "host/Application.h"
 
@@ -295,5 +296,68 @@ void Document::endInteraction() {
 }
 
 std::size_t Document::journalSize() const { return journal_->size(); }
+
+// --- Hit tests
+
+namespace {
+
+// Walks the paths whose box comes within tol of p, topmost first; visit returns true to stop.
+// Hidden art and everything in it is passed over.
+template <typename Visit>
+bool walk(const ArtObject* group, const ArtboardPoint& p, double tol, Visit& visit) {
+    for (const ArtObject* c = group->firstChild; c; c = c->next) {
+        if (c->hidden) continue;
+        if (c->isPath()) {
+            if (c->bounds().intersects(p.x, p.y, tol) && visit(c)) return true;
+        } else if (walk(c, p, tol, visit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Walks only the given art when there is one, else every visible layer of the document.
+template <typename Visit>
+void walkDocument(const Document& doc, const ArtObject* only, const ArtboardPoint& p, double tol, Visit&& visit) {
+    if (only) {
+        if (only->effectivelyHidden()) return;
+        if (only->isPath()) {
+            if (only->bounds().intersects(p.x, p.y, tol)) visit(only);
+        } else {
+            walk(only, p, tol, visit);
+        }
+        return;
+    }
+    for (const auto& layer : doc.layers()) {
+        if (layer->visible && walk(layer->group, p, tol, visit)) return;
+    }
+}
+
+}  // namespace
+
+HitResult Document::hitTest(const ArtboardPoint& point, std::uint32_t request, double tolerance,
+                            const ArtObject* only) const {
+    HitResult result;
+    result.point = point;
+    if (only && !owns(only)) return result;
+    walkDocument(*this, only, point, tolerance, [&](const ArtObject* path) {
+        HitResult r;
+        if (!hitPath(path, point, request, tolerance, r)) return false;
+        result = r;
+        return true;
+    });
+    return result;
+}
+
+std::vector<ArtObject*> Document::artAtPoint(const ArtboardPoint& point, std::uint32_t request,
+                                             double tolerance) const {
+    std::vector<ArtObject*> found;
+    walkDocument(*this, nullptr, point, tolerance, [&](const ArtObject* path) {
+        HitResult r;
+        if (hitPath(path, point, request, tolerance, r)) found.push_back(r.art);
+        return false;
+    });
+    return found;
+}
 
 }  // namespace host
