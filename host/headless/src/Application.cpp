@@ -27,10 +27,7 @@ Application::Application() : prefsRoot_(defaultPreferencesRoot()) {
     prefs_.load(hostPreferencesFile(prefsRoot_));
 }
 
-Application::~Application() {
-    // Documents unregister their nodes as they go, so they must go before the registry.
-    documents_.clear();
-}
+Application::~Application() = default;
 
 void Application::reset() {
     documents_.clear();
@@ -65,10 +62,6 @@ void Application::alert(AlertRecord::Kind kind, const std::string& text) {
 void Application::setPreferencesRoot(const std::filesystem::path& root) {
     prefsRoot_ = root;
     prefs_.load(hostPreferencesFile(prefsRoot_));
-}
-
-bool isLiveArt(const ArtObject* art) {
-    return art && Application::instance().knows(art) && art->alive;
 }
 
 }  // namespace host

@@ -4,7 +4,7 @@
 
 #include "HitTest.h"
 #include "Journal.h"
-#include "host/Application.h"
+#include "NodeRegistry.h"
 
 namespace host {
 
@@ -26,10 +26,9 @@ Document::Document(std::string name) : name_(std::move(name)), journal_(std::mak
 }
 
 Document::~Document() {
-    auto& app = Application::instance();
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
         const std::size_t used = c + 1 == chunks_.size() ? usedInLastChunk_ : kChunkNodes;
-        for (std::size_t i = 0; i < used; ++i) app.unregisterNode(&chunks_[c][i]);
+        for (std::size_t i = 0; i < used; ++i) unregisterNode(&chunks_[c][i]);
     }
 }
 
@@ -60,12 +59,12 @@ ArtObject* Document::newNode(hdi::core::ArtType type) {
     node->type = type;
     node->doc = this;
     node->createdEpoch = interactionOpen_ ? epoch_ : 0;
-    Application::instance().registerNode(node);
+    registerNode(node);
     return node;
 }
 
 bool Document::owns(const ArtObject* art) const {
-    return art && Application::instance().knows(art) && art->doc == this && art->alive;
+    return art && isRegisteredNode(art) && art->doc == this && art->alive;
 }
 
 // --- Driving

@@ -1,6 +1,8 @@
+#include "host/Model.h"
+
 #include <algorithm>
 
-#include "host/Model.h"
+#include "NodeRegistry.h"
 
 void ArtObject::computeBounds() const {
     {
@@ -34,3 +36,9 @@ bool ArtObject::effectivelyHidden() const {
     }
     return false;
 }
+
+namespace host {
+
+bool isLiveArt(const ArtObject* art) { return art && isRegisteredNode(art) && art->alive; }
+
+}  // namespace host

@@ -7,14 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "hdi/core/ArtboardPoint.h"
 #include "host/HostPreferences.h"
-
-struct ArtObject;
 
 namespace host {
 
@@ -60,11 +57,6 @@ public:
     void setModifierKeys(std::uint32_t keys) { modifiers_ = keys; }
     std::uint32_t modifierKeys() const { return modifiers_; }
 
-    // Art nodes of open documents (tombstones included), so a handle can be checked before use.
-    void registerNode(const ArtObject* node) { nodes_.insert(node); }
-    void unregisterNode(const ArtObject* node) { nodes_.erase(node); }
-    bool knows(const ArtObject* node) const { return nodes_.count(node) != 0; }
-
 private:
     Application();
 
@@ -76,10 +68,6 @@ private:
     HostPreferences prefs_;
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
-    std::unordered_set<const ArtObject*> nodes_;
 };
-
-// Whether a raw handle names live art of an open document.
-bool isLiveArt(const ArtObject* art);
 
 }  // namespace host

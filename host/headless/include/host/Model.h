@@ -88,4 +88,8 @@ struct LayerNode {
     ArtObject* group = nullptr;  // the layer's top group
 };
 
+// Whether a raw handle names art of an open document that has not been removed. Safe for any
+// pointer: nothing is read through a handle the model does not know.
+bool isLiveArt(const ArtObject* art);
+
 }  // namespace host
