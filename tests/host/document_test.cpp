@@ -128,9 +128,9 @@ TEST_F(DocumentTest, TransformsTurnMoveAndMirror) {
     ArtObject* group = doc->addGroup();
     ArtObject* inner = doc->addPath(host::cornerAnchors({{0, 0}}), false, group);
     Art(group).move({5, 5}, {0, 0}, true);
-    EXPECT_EQ(inner->segs[0].p, ArtboardPoint(5, 5));
+    EXPECT_EQ(inner->segs()[0].p, ArtboardPoint(5, 5));
     Art(group).move({5, 5}, {0, 0}, false);
-    EXPECT_EQ(inner->segs[0].p, ArtboardPoint(5, 5));
+    EXPECT_EQ(inner->segs()[0].p, ArtboardPoint(5, 5));
 }
 
 TEST_F(DocumentTest, PathAnchorsAndSegments) {

@@ -39,7 +39,7 @@ TEST_F(HitTestTest, AnchorHitsReportTheSegmentAndTOfEachEnd) {
         EXPECT_EQ(hit.art()->aiArtHandle(), c.art);
         EXPECT_EQ(hit.segIndex(), c.seg) << c.p.x;
         EXPECT_EQ(hit.tValue(), c.t) << c.p.x;
-        EXPECT_EQ(hit.point(), c.art->segs[static_cast<std::size_t>(c.seg + (c.t > 0.5 ? 1 : 0))].p);
+        EXPECT_EQ(hit.point(), c.art->segs()[static_cast<std::size_t>(c.seg + (c.t > 0.5 ? 1 : 0))].p);
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(HitTestTest, HandlesOfSelectedPathsAndFills) {
     EXPECT_EQ(at({80, -20}, AllButGuidesHitRequest, 2).hitType(), InHandleHitType);
 
     ArtObject* square = line({{200, 0}, {300, 0}, {300, 100}, {200, 100}}, true);
-    PathStyle filled = square->style;
+    PathStyle filled = square->style();
     filled.fillVisible = true;
     filled.fill.color = ArtColor(0.5);
     doc->setStyle(square, filled);

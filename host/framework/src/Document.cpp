@@ -29,18 +29,18 @@ Layer::Iterator& Layer::Iterator::operator++() {
     return *this;
 }
 
-std::unique_ptr<Layer> Layer::Iterator::layer() const { return current_ ? std::make_unique<Layer>(current_) : nullptr; }
+std::unique_ptr<Layer> Layer::Iterator::layer() const { return current_ ? std::unique_ptr<Layer>(new Layer(current_)) : nullptr; }
 
 // --- CurrentDocument
 
 std::unique_ptr<Layer> CurrentDocument::currentLayer() const {
     host::Document* doc = current();
-    return doc && doc->currentLayer() ? std::make_unique<Layer>(doc->currentLayer()) : nullptr;
+    return doc && doc->currentLayer() ? std::unique_ptr<Layer>(new Layer(doc->currentLayer())) : nullptr;
 }
 
 std::unique_ptr<Layer> CurrentDocument::firstLayer() const {
     host::Document* doc = current();
-    return doc && !doc->layers().empty() ? std::make_unique<Layer>(doc->layers().front().get()) : nullptr;
+    return doc && !doc->layers().empty() ? std::unique_ptr<Layer>(new Layer(doc->layers().front().get())) : nullptr;
 }
 
 void CurrentDocument::deselectAllArt() {

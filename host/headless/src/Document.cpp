@@ -11,6 +11,18 @@ namespace host {
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
+namespace {
+// The style of new art in a new document, and of the art the driver puts in: a black stroke of
+// one point, no fill.
+hdi::core::PathStyle blackStroke() {
+    hdi::core::PathStyle style;
+    style.strokeVisible = true;
+    style.stroke.color = hdi::core::ArtColor(1.0);
+    style.stroke.width = 1.0;
+    return style;
+}
+}  // namespace
+
 std::vector<ArtboardSegPoint> cornerAnchors(const std::vector<ArtboardPoint>& points) {
     std::vector<ArtboardSegPoint> anchors;
     anchors.reserve(points.size());
@@ -18,10 +30,8 @@ std::vector<ArtboardSegPoint> cornerAnchors(const std::vector<ArtboardPoint>& po
     return anchors;
 }
 
-Document::Document(std::string name) : name_(std::move(name)), journal_(std::make_unique<Journal>()) {
-    currentStyle.strokeVisible = true;
-    currentStyle.stroke.color = hdi::core::ArtColor(1.0);
-    currentStyle.stroke.width = 1.0;
+Document::Document(std::string name)
+    : currentStyle(blackStroke()), name_(std::move(name)), journal_(std::make_unique<Journal>()) {
     addLayer("Layer 1");
 }
 
@@ -73,11 +83,9 @@ ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool 
     ArtObject* path = group ? createArt(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, group)
                             : createArt(hdi::core::PathArtType, hdi::core::AboveAllPaintOrder, nullptr);
     if (!path) return nullptr;
-    path->style.strokeVisible = true;
-    path->style.stroke.color = hdi::core::ArtColor(1.0);
-    path->style.stroke.width = 1.0;
+    setStyle(path, blackStroke());
     setAnchors(path, anchors);
-    path->closed = closed;
+    setClosed(path, closed);
     return path;
 }
 
@@ -195,28 +203,20 @@ void Document::snapshot(ArtObject* node) {
 bool Document::setAnchors(ArtObject* path, std::vector<ArtboardSegPoint> anchors) {
     if (!owns(path) || !path->isPath() || anchors.size() > kMaxAnchors) return false;
     snapshot(path);
-    path->segs = std::move(anchors);
-    path->invalidateBounds();
+    path->setSegs(std::move(anchors));
     return true;
 }
 
-std::vector<ArtboardSegPoint>* Document::editAnchors(ArtObject* path) {
-    if (!owns(path) || !path->isPath()) return nullptr;
-    snapshot(path);
-    path->invalidateBounds();
-    return &path->segs;
-}
-
 void Document::setClosed(ArtObject* path, bool closed) {
-    if (!owns(path) || !path->isPath() || path->closed == closed) return;
+    if (!owns(path) || !path->isPath() || path->closed() == closed) return;
     snapshot(path);
-    path->closed = closed;
+    path->setClosed(closed);
 }
 
 void Document::setStyle(ArtObject* path, const hdi::core::PathStyle& style) {
     if (!owns(path) || !path->isPath()) return;
     snapshot(path);
-    path->style = style;
+    path->setStyle(style);
 }
 
 void Document::setLocked(ArtObject* art, bool locked) {
@@ -237,12 +237,13 @@ void Document::transform(ArtObject* art, const std::function<ArtboardPoint(const
     if (!owns(art)) return;
     if (art->isPath()) {
         snapshot(art);
-        for (auto& s : art->segs) {
-            s.p = map(s.p);
-            s.in = map(s.in);
-            s.out = map(s.out);
-        }
-        art->invalidateBounds();
+        art->editSegs([&](std::vector<ArtboardSegPoint>& anchors) {
+            for (auto& a : anchors) {
+                a.p = map(a.p);
+                a.in = map(a.in);
+                a.out = map(a.out);
+            }
+        });
     } else if (withContents) {
         for (ArtObject* c = art->firstChild; c; c = c->next) transform(c, map, true);
     }

@@ -13,8 +13,8 @@ namespace {
 // The segment and t an anchor hit reports: the segment that starts at the anchor, except the
 // last anchor of an open path, which gives the last segment; t marks an open path's ends.
 void anchorHitPlace(const ArtObject* path, std::size_t i, HitResult& r) {
-    const std::size_t n = path->segs.size();
-    if (path->closed) {
+    const std::size_t n = path->segs().size();
+    if (path->closed()) {
         r.segIndex = static_cast<std::int16_t>(i);
         r.t = 0.0;
         return;
@@ -38,7 +38,7 @@ bool farFromSegment(const hdi::core::Bezier& seg, const ArtboardPoint& p, double
 }  // namespace
 
 bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t request, double tol, HitResult& r) {
-    const auto& segs = path->segs;
+    const auto& segs = path->segs();
     // The walk has already passed over art whose box misses the point: anchors and handles
     // enclose the curve.
     if (segs.empty()) return false;
@@ -76,7 +76,7 @@ bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t reques
         }
     }
     if (request & hdi::core::SegmentHitRequest) {
-        const std::size_t count = path->closed ? segs.size() : segs.size() - 1;
+        const std::size_t count = path->closed() ? segs.size() : segs.size() - 1;
         Nearest best;
         best.distance = INFINITY;
         std::size_t at = 0;
@@ -94,8 +94,8 @@ bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t reques
             return true;
         }
     }
-    if ((request & hdi::core::FillHitRequest) && path->style.fillVisible &&
-        insideOutline(segs, p, path->style.evenOdd)) {
+    if ((request & hdi::core::FillHitRequest) && path->style().fillVisible &&
+        insideOutline(segs, p, path->style().evenOdd)) {
         r.type = hdi::core::FillHitType;
         r.point = p;
         r.segIndex = 0;

@@ -5,22 +5,20 @@
 #include "NodeRegistry.h"
 
 void ArtObject::computeBounds() const {
-    {
-        host::Box b;
-        if (!segs.empty()) {
-            b = {segs[0].p.x, segs[0].p.y, segs[0].p.x, segs[0].p.y};
-            for (const auto& s : segs) {
-                for (const auto* q : {&s.p, &s.in, &s.out}) {
-                    b.left = std::min(b.left, q->x);
-                    b.right = std::max(b.right, q->x);
-                    b.top = std::min(b.top, q->y);
-                    b.bottom = std::max(b.bottom, q->y);
-                }
+    host::Box b;
+    if (!segs_.empty()) {
+        b = {segs_[0].p.x, segs_[0].p.y, segs_[0].p.x, segs_[0].p.y};
+        for (const auto& s : segs_) {
+            for (const auto* q : {&s.p, &s.in, &s.out}) {
+                b.left = std::min(b.left, q->x);
+                b.right = std::max(b.right, q->x);
+                b.top = std::min(b.top, q->y);
+                b.bottom = std::max(b.bottom, q->y);
             }
         }
-        bounds_ = b;
-        boundsValid_ = true;
     }
+    bounds_ = b;
+    boundsValid_ = true;
 }
 
 bool ArtObject::effectivelyLocked() const {

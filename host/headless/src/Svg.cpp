@@ -58,7 +58,7 @@ std::string colour(const ArtColor& c) {
 }
 
 std::string pathData(const ArtObject* path) {
-    const auto& s = path->segs;
+    const auto& s = path->segs();
     std::string d = "M";
     d += point(s[0].p);
     auto segment = [&](const hdi::core::ArtboardSegPoint& a, const hdi::core::ArtboardSegPoint& b) {
@@ -66,7 +66,7 @@ std::string pathData(const ArtObject* path) {
         else d += " C" + point(a.out) + " " + point(b.in) + " " + point(b.p);
     };
     for (std::size_t i = 1; i < s.size(); ++i) segment(s[i - 1], s[i]);
-    if (path->closed && s.size() > 1) {
+    if (path->closed() && s.size() > 1) {
         segment(s.back(), s.front());
         d += " Z";
     }
@@ -74,7 +74,7 @@ std::string pathData(const ArtObject* path) {
 }
 
 std::string pathElement(const ArtObject* path) {
-    const auto& st = path->style;
+    const auto& st = path->style();
     std::string e = "<path d=\"" + pathData(path) + "\"";
     e += " fill=\"" + (st.fillVisible ? colour(st.fill.color) : std::string("none")) + "\"";
     if (st.fillVisible && st.evenOdd) e += " fill-rule=\"evenodd\"";
@@ -105,7 +105,7 @@ void writeArt(const ArtObject* art, std::string& out, Box& box, bool& any, int d
     if (art->hidden) return;
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     if (art->isPath()) {
-        if (art->segs.empty()) return;
+        if (art->segs().empty()) return;
         out += indent + pathElement(art) + "\n";
         const Box& b = art->bounds();
         box = any ? Box{std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),

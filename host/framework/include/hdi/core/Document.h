@@ -29,8 +29,6 @@ public:
         host::LayerNode* current_;
     };
 
-    explicit Layer(host::LayerNode* node) : node_(node) {}
-
     // The layer's top group.
     std::unique_ptr<Art> group() const;
     bool visible() const;
@@ -39,6 +37,8 @@ public:
     Iterator begin() const { return Iterator(node_); }
 
 private:
+    friend class CurrentDocument;
+    explicit Layer(host::LayerNode* node) : node_(node) {}
     host::LayerNode* node_;
 };
 
