@@ -15,7 +15,7 @@ Art::Art(ArtObject* handle) : node_(handle) {}
 
 Art::Art(ArtType type, PaintOrder order, const Art* prep) {
     ArtObject* prepNode = prep ? prep->aiArtHandle() : nullptr;
-    host::Document* doc = prepNode ? prepNode->doc : host::Application::instance().currentDocument();
+    host::Document* doc = host::Application::instance().documentFor(prepNode);
     if (doc) node_ = doc->createArt(type, order, prepNode);
 }
 

@@ -52,8 +52,8 @@ std::vector<std::unique_ptr<Art>> CurrentDocument::artAtPoint(const ArtboardPoin
     std::vector<std::unique_ptr<Art>> found;
     host::Document* doc = current();
     if (!doc) return found;
-    const double tol = doc->zoom > 0.0 ? tolerance / doc->zoom : tolerance;
-    for (ArtObject* art : doc->artAtPoint(point, request, tol)) found.push_back(std::make_unique<Art>(art));
+    for (ArtObject* art : doc->artAtPoint(point, request, doc->viewPixelsToPoints(tolerance)))
+        found.push_back(std::make_unique<Art>(art));
     return found;
 }
 

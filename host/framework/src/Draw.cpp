@@ -8,7 +8,7 @@ namespace hdi::core::draw {
 
 std::unique_ptr<Art> line(const ArtboardPoint& from, const ArtboardPoint& to, const Art* prep) {
     ArtObject* prepNode = prep ? prep->aiArtHandle() : nullptr;
-    host::Document* doc = prepNode ? prepNode->doc : host::Application::instance().currentDocument();
+    host::Document* doc = host::Application::instance().documentFor(prepNode);
     if (!doc) return std::make_unique<Art>();
     ArtObject* node = prepNode ? doc->createArt(PathArtType, AbovePaintOrder, prepNode)
                                : doc->createArt(PathArtType, AboveAllPaintOrder, nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hdi/core/Art.h"
+#include "host/CurveMath.h"
 #include "host/Document.h"
 
 namespace hdi::core {
@@ -53,9 +54,7 @@ std::unique_ptr<Bezier> PathArt::bezier(std::int16_t i) const {
     if (s.size() == 1) return std::make_unique<Bezier>(s[0].p, s[0].p, s[0].p, s[0].p);
     const std::size_t count = n->closed() ? s.size() : s.size() - 1;
     const std::size_t at = i < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(i), count - 1);
-    const auto& a = s[at];
-    const auto& b = s[(at + 1) % s.size()];
-    return std::make_unique<Bezier>(a.p, a.out, b.in, b.p);
+    return std::make_unique<Bezier>(host::segmentOf(s, at));
 }
 
 std::vector<ArtboardSegPoint> PathArt::segPoints(std::int16_t first, std::int16_t count) const {

@@ -45,6 +45,8 @@ Document& Application::newDocument(const std::string& name) {
     return *current_;
 }
 
+Document* Application::documentFor(const ArtObject* art) const { return art ? art->doc : current_; }
+
 void Application::closeDocument(Document* doc) {
     for (auto it = documents_.begin(); it != documents_.end(); ++it) {
         if (it->get() != doc) continue;

@@ -80,8 +80,7 @@ bool Document::owns(const ArtObject* art) const {
 // --- Driving
 
 ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool closed, ArtObject* group) {
-    ArtObject* path = group ? createArt(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, group)
-                            : createArt(hdi::core::PathArtType, hdi::core::AboveAllPaintOrder, nullptr);
+    ArtObject* path = createOnTop(hdi::core::PathArtType, group);
     if (!path) return nullptr;
     setStyle(path, blackStroke());
     setAnchors(path, anchors);
@@ -89,9 +88,11 @@ ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool 
     return path;
 }
 
-ArtObject* Document::addGroup(ArtObject* group) {
-    return group ? createArt(hdi::core::GroupArtType, hdi::core::InsideOnTopPaintOrder, group)
-                 : createArt(hdi::core::GroupArtType, hdi::core::AboveAllPaintOrder, nullptr);
+ArtObject* Document::addGroup(ArtObject* group) { return createOnTop(hdi::core::GroupArtType, group); }
+
+ArtObject* Document::createOnTop(hdi::core::ArtType type, ArtObject* group) {
+    return group ? createArt(type, hdi::core::InsideOnTopPaintOrder, group)
+                 : createArt(type, hdi::core::AboveAllPaintOrder, nullptr);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "CurveMath.h"
+#include "host/CurveMath.h"
 
 namespace host {
 
@@ -59,20 +59,20 @@ bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t reques
         }
     }
     if ((request & (hdi::core::InHandleHitRequest | hdi::core::OutHandleHitRequest)) && path->selected) {
+        // A handle lying on its anchor is no handle.
+        auto handleHit = [&](std::uint32_t wanted, const ArtboardPoint& handle, const ArtboardPoint& anchor,
+                             hdi::core::HitType type, std::size_t i) {
+            if (!(request & wanted) || handle == anchor || !((p | handle) <= tol)) return false;
+            r.type = type;
+            r.point = handle;
+            anchorHitPlace(path, i, r);
+            return true;
+        };
         for (std::size_t i = 0; i < segs.size(); ++i) {
             const auto& s = segs[i];
-            if ((request & hdi::core::InHandleHitRequest) && s.in != s.p && (p | s.in) <= tol) {
-                r.type = hdi::core::InHandleHitType;
-                r.point = s.in;
-                anchorHitPlace(path, i, r);
+            if (handleHit(hdi::core::InHandleHitRequest, s.in, s.p, hdi::core::InHandleHitType, i) ||
+                handleHit(hdi::core::OutHandleHitRequest, s.out, s.p, hdi::core::OutHandleHitType, i))
                 return true;
-            }
-            if ((request & hdi::core::OutHandleHitRequest) && s.out != s.p && (p | s.out) <= tol) {
-                r.type = hdi::core::OutHandleHitType;
-                r.point = s.out;
-                anchorHitPlace(path, i, r);
-                return true;
-            }
         }
     }
     if (request & hdi::core::SegmentHitRequest) {

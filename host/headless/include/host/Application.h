@@ -13,6 +13,8 @@
 #include "hdi/core/ArtboardPoint.h"
 #include "host/HostPreferences.h"
 
+struct ArtObject;
+
 namespace host {
 
 class Document;
@@ -37,6 +39,9 @@ public:
     Document& newDocument(const std::string& name = "Untitled-1");
     void closeDocument(Document* doc);
     Document* currentDocument() const { return current_; }
+    // The document of the given live art, else (no art) the current document: where new art
+    // placed relative to that art goes, and what a hit test on it searches.
+    Document* documentFor(const ArtObject* art) const;
     void setCurrentDocument(Document* doc) { current_ = doc; }
     const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
 

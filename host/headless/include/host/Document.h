@@ -53,6 +53,8 @@ public:
     hdi::core::PathStyle currentStyle;
     // View pixels per document point.
     double zoom = 1.0;
+    // A length in view pixels (a hit tolerance, say) as document points at the current zoom.
+    double viewPixelsToPoints(double pixels) const { return zoom > 0.0 ? pixels / zoom : pixels; }
 
     // --- Driving: put art in the document (on top of the given group, else of the current layer).
     ArtObject* addPath(const std::vector<hdi::core::ArtboardSegPoint>& anchors, bool closed = false,
@@ -115,6 +117,8 @@ private:
     friend class Journal;
 
     ArtObject* newNode(hdi::core::ArtType type);
+    // New art on top of the group, else of the current layer.
+    ArtObject* createOnTop(hdi::core::ArtType type, ArtObject* group);
     ArtObject* containerFor(hdi::core::PaintOrder order, ArtObject* prep, ArtObject*& before) const;
     void link(ArtObject* node, ArtObject* parent, ArtObject* before);
     void unlink(ArtObject* node);
