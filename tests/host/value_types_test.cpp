@@ -51,7 +51,9 @@ TEST(Angle, UnitsAndRanges) {
     EXPECT_NEAR(Angle(0.25, Angle::TurnsUnits).asDegrees(), 90, 1e-12);
     Angle a;
     a.setValueInUnits(45, Angle::DegreesUnits);
-    EXPECT_NEAR(a.valueInUnits(Angle::TurnsUnits), 0.125, 1e-15);
+    EXPECT_NEAR(a.asRadians(), std::numbers::pi / 4, 1e-15);
+    a.setValueInUnits(0.125, Angle::TurnsUnits);
+    EXPECT_NEAR(a.asDegrees(), 45, 1e-12);
     EXPECT_NEAR((Angle::Pi() / 2.0).asDegrees(), 90, 1e-12);
 
     struct Case { double in, negPiToPi, zeroTo2Pi; };

@@ -20,8 +20,6 @@ bool Layer::visible() const { return node_ && node_->visible; }
 
 bool Layer::locked() const { return node_ && node_->locked; }
 
-std::string Layer::title() const { return node_ ? node_->title : std::string(); }
-
 bool Layer::Iterator::atEnd() const { return current_ == nullptr; }
 
 Layer::Iterator& Layer::Iterator::operator++() {

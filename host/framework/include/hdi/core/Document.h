@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "hdi/core/ArtboardPoint.h"
@@ -33,7 +32,6 @@ public:
     std::unique_ptr<Art> group() const;
     bool visible() const;
     bool locked() const;
-    std::string title() const;
     Iterator begin() const { return Iterator(node_); }
 
 private:
