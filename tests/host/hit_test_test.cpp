@@ -44,9 +44,10 @@ TEST_F(HitTestTest, AnchorHitsReportTheSegmentAndTOfEachEnd) {
 }
 
 TEST_F(HitTestTest, SegmentHitGivesTheNearestPointOnTheCurve) {
-    const double k = 0.5522847498307935 * 36;
-    ArtObject* arc = doc->addPath({ArtboardSegPoint({0, 0}, {0, 0}, {k, 0}, false),
-                                   ArtboardSegPoint({36, -36}, {36, -36 + k}, {36, -36}, false)});
+    // The handle length of a quarter circle of radius 36 drawn as one cubic segment.
+    constexpr double kHandle = 0.5522847498307935 * 36;
+    ArtObject* arc = doc->addPath({ArtboardSegPoint({0, 0}, {0, 0}, {kHandle, 0}, false),
+                                   ArtboardSegPoint({36, -36}, {36, -36 + kHandle}, {36, -36}, false)});
     // A point 3 points outside the arc's middle, on the ray from its centre (0, -36).
     const double s = std::sqrt(0.5);
     const ArtboardPoint outside(39 * s, -36 + 39 * s);

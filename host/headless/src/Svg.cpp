@@ -89,11 +89,11 @@ std::string pathElement(const ArtObject* path) {
             e += " stroke-dasharray=\"" + dash + "\"";
             if (st.stroke.dash.offset != 0.0) e += " stroke-dashoffset=\"" + num(st.stroke.dash.offset) + "\"";
         }
-        static const char* caps[] = {"butt", "round", "square"};
-        static const char* joins[] = {"miter", "round", "bevel"};
-        if (st.stroke.cap != hdi::core::ButtCap) e.append(" stroke-linecap=\"").append(caps[st.stroke.cap]).append("\"");
+        constexpr const char* kCaps[] = {"butt", "round", "square"};
+        constexpr const char* kJoins[] = {"miter", "round", "bevel"};
+        if (st.stroke.cap != hdi::core::ButtCap) e.append(" stroke-linecap=\"").append(kCaps[st.stroke.cap]).append("\"");
         if (st.stroke.join != hdi::core::MiterJoin)
-            e.append(" stroke-linejoin=\"").append(joins[st.stroke.join]).append("\"");
+            e.append(" stroke-linejoin=\"").append(kJoins[st.stroke.join]).append("\"");
     } else {
         e += " stroke=\"none\"";
     }
@@ -133,11 +133,11 @@ std::string exportSvg(const Document& doc) {
         body += "  </g>\n";
     }
     if (!any) box = {0, 0, 100, 100};
-    const double margin = 10.0;
-    const double w = box.right - box.left + 2 * margin, h = box.bottom - box.top + 2 * margin;
+    constexpr double kMargin = 10.0;
+    const double w = box.right - box.left + 2 * kMargin, h = box.bottom - box.top + 2 * kMargin;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" + num(box.left - margin) + " " +
-           num(box.top - margin) + " " + num(w) + " " + num(h) + "\" width=\"" + num(w) + "pt\" height=\"" +
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" + num(box.left - kMargin) + " " +
+           num(box.top - kMargin) + " " + num(w) + " " + num(h) + "\" width=\"" + num(w) + "pt\" height=\"" +
            num(h) + "pt\">\n";
     out += "  <title>" + escapeXml(doc.name()) + "</title>\n";
     return out + body + "</svg>\n";
