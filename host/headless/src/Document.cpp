@@ -73,9 +73,7 @@ ArtObject* Document::newNode(hdi::core::ArtType type) {
     return node;
 }
 
-bool Document::owns(const ArtObject* art) const {
-    return art && isRegisteredNode(art) && art->doc == this && art->alive;
-}
+bool Document::owns(const ArtObject* art) const { return isLiveArt(art) && art->doc == this; }
 
 // --- Driving
 
