@@ -103,7 +103,7 @@ void BM_GeoAppendPath(benchmark::State& state, bool cold) {
         state.ResumeTiming();
         vx::geo::appendPath(target, piece, true, false);
     }
-    finish(state, target->segs.size() == bench.joinedAnchors());
+    finish(state, target->segs().size() == bench.joinedAnchors());
 }
 
 // vx::conc::concat_path with the long path first: route 2, the piece appended after it.
@@ -119,7 +119,7 @@ void BM_ConcConcatPathLongFirst(benchmark::State& state, bool cold) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(vx::conc::concat_path(a, b, 0.5, 90.0, 1.0));
     }
-    finish(state, target->segs.size() == bench.joinedAnchors());
+    finish(state, target->segs().size() == bench.joinedAnchors());
 }
 
 // vx::conc::concat_path as the Line tool calls it: the new piece first and the long path second.
@@ -131,7 +131,7 @@ void BM_ConcConcatPathPieceFirst(benchmark::State& state, bool cold) {
     bool allJoined = true;
     for (auto _ : state) {
         state.PauseTiming();
-        if (previous) allJoined = allJoined && previous->segs.size() == bench.joinedAnchors();
+        if (previous) allJoined = allJoined && previous->segs().size() == bench.joinedAnchors();
         bench.documentRenewedEvery(16);
         ArtObject* a = bench.addPiece();
         ArtObject* b = bench.addLongPath();
@@ -140,7 +140,7 @@ void BM_ConcConcatPathPieceFirst(benchmark::State& state, bool cold) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(vx::conc::concat_path(a, b, 0.5, 90.0, 1.0));
     }
-    if (previous) allJoined = allJoined && previous->segs.size() == bench.joinedAnchors();
+    if (previous) allJoined = allJoined && previous->segs().size() == bench.joinedAnchors();
     finish(state, allJoined);
 }
 

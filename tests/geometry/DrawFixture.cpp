@@ -21,7 +21,7 @@ void DrawTest::TearDown() {
 ArtObject* DrawTest::trackPath(std::initializer_list<ArtboardPoint> points, const hdi::core::ArtColor& colour,
                                double width) {
     ArtObject* path = line(points);
-    hdi::core::PathStyle style = path->style;
+    hdi::core::PathStyle style = path->style();
     style.stroke.color = colour;
     style.stroke.width = width;
     doc->setStyle(path, style);
@@ -67,7 +67,7 @@ hdi::core::ArtColor lentColour() { return hdi::core::ArtColor::rgb(0.2, 0.4, 0.8
 
 void expectTrackStyle(const ArtObject* path, double width) {
     ASSERT_NE(path, nullptr);
-    const hdi::core::PathStyle& st = path->style;
+    const hdi::core::PathStyle& st = path->style();
     EXPECT_FALSE(st.fillVisible);
     EXPECT_TRUE(st.strokeVisible);
     EXPECT_EQ(st.stroke.color, hdi::core::ArtColor(1.0));

@@ -47,10 +47,10 @@ protected:
     ArtObject* path(const std::vector<ArtboardSegPoint>& anchors, bool closed = false) {
         return doc->addPath(anchors, closed);
     }
-    static const std::vector<ArtboardSegPoint>& anchorsOf(const ArtObject* art) { return art->segs; }
+    static const std::vector<ArtboardSegPoint>& anchorsOf(const ArtObject* art) { return art->segs(); }
     static std::vector<ArtboardPoint> pointsOf(const ArtObject* art) {
         std::vector<ArtboardPoint> out;
-        for (const auto& s : art->segs) out.push_back(s.p);
+        for (const auto& s : art->segs()) out.push_back(s.p);
         return out;
     }
     static bool alive(const ArtObject* art) { return host::isLiveArt(art); }

@@ -110,7 +110,7 @@ TEST_F(BatchJoinTest, ConcatSelectedClosesTheJoinedPathWhenItsEndsMeet) {
     vx::conc::concatSelectedPaths(kDistance, kVariance, kAlign);
 
     EXPECT_FALSE(alive(upper));
-    EXPECT_TRUE(lower->closed);
+    EXPECT_TRUE(lower->closed());
     EXPECT_EQ(pointsOf(lower), (std::vector<ArtboardPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
     EXPECT_TRUE(lower->selected);
     host::writeSvg(*doc, std::filesystem::path(RW_TEST_OUTPUT_DIR) / "conc_batch_closed_square.svg");
@@ -197,12 +197,12 @@ TEST_P(CloseClosePathTest, ClosesOnlyAnOpenPathWhoseEndsMeetWithoutTooSharpATurn
     vx::conc::closeClosePath(art, kDistance, kVariance, kAlign);
 
     if (c.closes) {
-        EXPECT_TRUE(art->closed);
+        EXPECT_TRUE(art->closed());
         ASSERT_EQ(anchorsOf(art).size(), before.size() - 1);
         EXPECT_EQ(std::vector<ArtboardSegPoint>(anchorsOf(art).begin() + 1, anchorsOf(art).end()),
                   std::vector<ArtboardSegPoint>(before.begin() + 1, before.end() - 1));
     } else {
-        EXPECT_EQ(art->closed, c.closedBefore);
+        EXPECT_EQ(art->closed(), c.closedBefore);
         EXPECT_EQ(anchorsOf(art), before);
     }
 }
@@ -225,7 +225,7 @@ TEST_F(BatchJoinTest, ClosingMergesTheEndsIntoOneSmoothAnchorWithTheOuterHandles
                            ArtboardSegPoint({10, 10}, {10, 10}, {10, 10}, true),
                            ArtboardSegPoint({0.2, 0}, {-2.8, 0}, {0.2, 0}, true)});
     vx::conc::closeClosePath(art, kDistance, kVariance, kAlign);
-    ASSERT_TRUE(art->closed);
+    ASSERT_TRUE(art->closed());
     ASSERT_EQ(anchorsOf(art).size(), 3u);
     const ArtboardSegPoint& merged = anchorsOf(art)[0];
     EXPECT_POINT_NEAR(merged.p, ArtboardPoint(0.1, 0));
@@ -239,7 +239,7 @@ TEST_F(BatchJoinTest, ClosingNullOrEmptyArtDoesNothing) {
     vx::conc::closeClosePath(nullptr, kDistance, kVariance, kAlign);
     vx::conc::closeClosePath(empty, kDistance, kVariance, kAlign);
     EXPECT_TRUE(anchorsOf(empty).empty());
-    EXPECT_FALSE(empty->closed);
+    EXPECT_FALSE(empty->closed());
 }
 
 // --- The alignment check on the first selected path.

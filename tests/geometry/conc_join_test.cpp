@@ -43,7 +43,7 @@ TEST_F(ConcatTest, ALineDrawnStraightOnFromTheLastEndAbsorbsThePathThroughAColli
     EXPECT_FALSE(alive(oldPath));
     // As many anchors as the old path: the line's far end, then back along it to its first end.
     EXPECT_EQ(pointsOf(newLine), (std::vector<ArtboardPoint>{{30, 10}, {10, 10}, {0, 0}}));
-    EXPECT_FALSE(newLine->closed);
+    EXPECT_FALSE(newLine->closed());
     host::writeSvg(*doc, std::filesystem::path(RW_TEST_OUTPUT_DIR) / "conc_line_tool_join.svg");
 }
 
@@ -74,7 +74,7 @@ TEST_F(ConcatTest, AClosedReferencePathIsJoinedAtItsEndAnchorsAndTheResultStaysO
     ArtObject* const newLine = lineVar;
     EXPECT_TRUE(join(lineVar, ref));
     EXPECT_EQ(pointsOf(newLine), (std::vector<ArtboardPoint>{{-10, 10}, {10, 10}, {10, 0}, {0, 0}}));
-    EXPECT_FALSE(newLine->closed);
+    EXPECT_FALSE(newLine->closed());
 }
 
 // A one-anchor path has no first segment: its zero-length stand-in must not make the joint

@@ -18,7 +18,7 @@ TEST_F(CrossoverTest, DefaultPieceFromAPoint) {
     driver.stroke({100, 100}, {{150, 100}, {200, 100}});
     const auto made = doc->paths();
     ASSERT_EQ(made.size(), 1u);
-    const auto& a = made[0]->segs;
+    const auto& a = made[0]->segs();
     ASSERT_EQ(a.size(), 3u);
     EXPECT_ANCHOR(a[0], ArtboardPoint(100, 100), ArtboardPoint(100, 100), ArtboardPoint(104.9645, 100));
     EXPECT_ANCHOR(a[1], ArtboardPoint(117.1491, 101.4989), ArtboardPoint(111.7973, 100.6023),
@@ -26,7 +26,7 @@ TEST_F(CrossoverTest, DefaultPieceFromAPoint) {
     EXPECT_ANCHOR(a[2], ArtboardPoint(134.2983, 102.9978), ArtboardPoint(129.3338, 102.9978),
                   ArtboardPoint(134.2983, 102.9978));
     for (const auto& s : a) EXPECT_FALSE(s.corner);
-    EXPECT_FALSE(made[0]->closed);
+    EXPECT_FALSE(made[0]->closed());
     expectTrackStyle(made[0], 0.75);
     EXPECT_TRUE(isSelected(made[0]));
     EXPECT_EQ(driver.atMouseUp().newPath, made[0]);
@@ -49,7 +49,7 @@ TEST_P(CrossoverEndTest, PieceEndsOnTheParallelTrack) {
     driver.stroke({100, 100}, {c.dragTo}, c.keys);
     const auto made = doc->paths();
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_POINT_NEAR(made[0]->segs.back().p, c.end);
+    EXPECT_POINT_NEAR(made[0]->segs().back().p, c.end);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CrossoverTest, FlippedMirrorsEveryHandleAcrossTheTrack) {
     driver.stroke({100, 100}, {{200, 100}}, hdi::core::OptionModifierKey);
-    const auto& a = doc->paths().front()->segs;
+    const auto& a = doc->paths().front()->segs();
     ASSERT_EQ(a.size(), 3u);
     EXPECT_ANCHOR(a[1], ArtboardPoint(117.1491, 98.5011), ArtboardPoint(111.7973, 99.3977),
                   ArtboardPoint(122.5010, 97.6045));
@@ -74,11 +74,11 @@ TEST_F(CrossoverTest, FlippedMirrorsEveryHandleAcrossTheTrack) {
 TEST_F(CrossoverTest, InTheMiddleOfAPathItRunsAlongTheTangentNearerTheDragAndIsNotJoined) {
     ArtObject* track = trackPath({{0, 0}, {200, 0}});
     driver.stroke({100, 0}, {{50, 10}});  // against the path's direction, below it
-    ASSERT_EQ(track->segs.size(), 2u);
+    ASSERT_EQ(track->segs().size(), 2u);
     const auto made = pathsBesides({track});
     ASSERT_EQ(made.size(), 1u);
     // Along -x, on the side of the drag.
-    EXPECT_POINT_NEAR(made[0]->segs.back().p, ArtboardPoint(100 - 34.2983, 2.9978));
+    EXPECT_POINT_NEAR(made[0]->segs().back().p, ArtboardPoint(100 - 34.2983, 2.9978));
     EXPECT_TRUE(isSelected(made[0]));
     EXPECT_FALSE(isSelected(track));
 }
@@ -87,7 +87,7 @@ TEST_F(CrossoverTest, AtTheLastEndItIsJoinedOntoThePath) {
     ArtObject* track = trackPath({{-100, 0}, {0, 0}});
     driver.stroke({0, 0}, {{50, 0}});
     ASSERT_EQ(doc->paths(), std::vector<ArtObject*>{track});
-    const auto& a = track->segs;
+    const auto& a = track->segs();
     ASSERT_EQ(a.size(), 4u);
     EXPECT_CORNER(a[0], ArtboardPoint(-100, 0));
     EXPECT_ANCHOR(a[1], ArtboardPoint(0, 0), ArtboardPoint(0, 0), ArtboardPoint(4.9645, 0));
@@ -105,11 +105,11 @@ TEST_F(CrossoverTest, AtTheFirstEndItLeavesOutwardAndThePathIsReversedBeforeTheJ
     // While dragging the piece points away from the path.
     const auto preview = pathsBesides({track});
     ASSERT_FALSE(preview.empty());
-    EXPECT_POINT_NEAR(preview.front()->segs.back().p, ArtboardPoint(-34.2983, -2.9978));
+    EXPECT_POINT_NEAR(preview.front()->segs().back().p, ArtboardPoint(-34.2983, -2.9978));
     driver.mouseUp({-50, 0});
 
     ASSERT_EQ(doc->paths(), std::vector<ArtObject*>{track});
-    const auto& a = track->segs;
+    const auto& a = track->segs();
     ASSERT_EQ(a.size(), 4u);  // a two-anchor line and a three-anchor piece, one anchor shared
     EXPECT_CORNER(a[0], ArtboardPoint(100, 0));
     EXPECT_ANCHOR(a[1], ArtboardPoint(0, 0), ArtboardPoint(0, 0), ArtboardPoint(-4.9645, 0));
@@ -122,20 +122,20 @@ TEST_F(CrossoverTest, OnASinglePointPathItFollowsWorkAngleAboveThatPathAndIsNotJ
     ArtObject* dot = doc->addPath(host::cornerAnchors({{50, 50}}));
     doc->reorder(dot, hdi::core::BelowPaintOrder, above);
     driver.stroke({50, 50}, {{50, -50}});  // the drag does not turn the piece
-    ASSERT_EQ(dot->segs.size(), 1u);
+    ASSERT_EQ(dot->segs().size(), 1u);
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[0], above);
     EXPECT_EQ(paths[2], dot);
     // Along workAngle 0; the drag lies counter-clockwise of it, so the side is flipped.
-    EXPECT_POINT_NEAR(paths[1]->segs.back().p, ArtboardPoint(84.2983, 47.0022));
+    EXPECT_POINT_NEAR(paths[1]->segs().back().p, ArtboardPoint(84.2983, 47.0022));
 }
 
 TEST_F(CrossoverTest, ALockedReferenceIsDroppedAndNeverJoined) {
     ArtObject* track = trackPath({{-100, 0}, {0, 0}}, lentColour(), 2.0);
     doc->setLocked(track, true);
     driver.stroke({0, 0}, {{50, 0}});
-    ASSERT_EQ(track->segs.size(), 2u);
+    ASSERT_EQ(track->segs().size(), 2u);
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 2u);
     expectTrackStyle(paths[0], 0.75);
@@ -144,7 +144,7 @@ TEST_F(CrossoverTest, ALockedReferenceIsDroppedAndNeverJoined) {
 
 TEST_F(CrossoverTest, AnUnstrokedReferenceLendsNothingButIsStillStackedOnAndJoined) {
     ArtObject* track = trackPath({{-100, 0}, {0, 0}});
-    hdi::core::PathStyle bare = track->style;
+    hdi::core::PathStyle bare = track->style();
     bare.strokeVisible = false;
     bare.stroke.width = 4.0;
     doc->setStyle(track, bare);
@@ -159,7 +159,7 @@ TEST_F(CrossoverTest, AnUnstrokedReferenceLendsNothingButIsStillStackedOnAndJoin
     EXPECT_EQ(paths[2], track);
     expectTrackStyle(paths[1], 0.75);
     driver.mouseUp({60, 0});
-    EXPECT_EQ(track->segs.size(), 4u);
+    EXPECT_EQ(track->segs().size(), 4u);
     EXPECT_EQ(doc->paths().size(), 2u);
 }
 
@@ -173,7 +173,7 @@ ArtObject* longTrack(host::Document& doc, int anchors) {
 TEST_F(CrossoverTest, AJoinReachingThePointLimitGoesAhead) {
     ArtObject* track = longTrack(*doc, 31998);
     driver.stroke({0, 0}, {{50, 0}});
-    EXPECT_EQ(track->segs.size(), 32000u);
+    EXPECT_EQ(track->segs().size(), 32000u);
     EXPECT_EQ(doc->paths().size(), 1u);
     EXPECT_TRUE(app().alerts().empty());
 }
@@ -181,7 +181,7 @@ TEST_F(CrossoverTest, AJoinReachingThePointLimitGoesAhead) {
 TEST_F(CrossoverTest, AJoinPastThePointLimitIsRefusedAndBothPathsEndSelected) {
     ArtObject* track = longTrack(*doc, 31999);
     driver.stroke({0, 0}, {{50, 0}});
-    EXPECT_EQ(track->segs.size(), 31999u);
+    EXPECT_EQ(track->segs().size(), 31999u);
     ASSERT_EQ(app().alerts().size(), 1u);
     EXPECT_EQ(app().alerts()[0].kind, host::AlertRecord::Error);
     EXPECT_EQ(app().alerts()[0].text, "Joining paths would create too many points for one path object.");
@@ -205,7 +205,7 @@ TEST_F(CrossoverTest, WritesAnSvgOfTwoTracksAndTheCrossoverBetweenThem) {
     ArtObject* near = trackPath({{0, 0}, {100, 0}});
     trackPath({{0, 11.99}, {300, 11.99}});
     driver.stroke({100, 0}, {{150, 5}});
-    ASSERT_EQ(near->segs.size(), 4u);
+    ASSERT_EQ(near->segs().size(), 4u);
     writeSvg("crossover");
 }
 

@@ -20,7 +20,7 @@ protected:
         vxg.sliceCount = static_cast<std::int16_t>(pieces);
         driver.drag({50, 0}, keys);
         driver.drag({60, 0}, keys);
-        return doc->paths().front()->segs;
+        return doc->paths().front()->segs();
     }
 
     DragDriver driver{&vx::geo::drawCurve};
@@ -75,7 +75,7 @@ TEST_F(CurveTest, FourQuartersCloseACircleButThePathStaysOpen) {
     const auto& a = localCurve(4);
     ASSERT_EQ(a.size(), 5u);
     EXPECT_POINT_NEAR(a[4].p, a[0].p);
-    EXPECT_FALSE(doc->paths().front()->closed);
+    EXPECT_FALSE(doc->paths().front()->closed());
     EXPECT_EQ(vxg.annoText, "24\"r\n90\xC2\xB0x4 = 360\xC2\xB0 total");
 }
 
@@ -102,7 +102,7 @@ TEST_F(CurveTest, AtTheLastEndTheSideTurnsAndTheCurveIsAppended) {
     ArtObject* track = trackPath({{-100, 0}, {0, 0}});
     driver.stroke({0, 0}, {{50, 0}});
     ASSERT_EQ(doc->paths(), std::vector<ArtObject*>{track});
-    const auto& a = track->segs;
+    const auto& a = track->segs();
     ASSERT_EQ(a.size(), 3u);
     EXPECT_CORNER(a[0], ArtboardPoint(-100, 0));
     EXPECT_ANCHOR(a[1], ArtboardPoint(0, 0), ArtboardPoint(0, 0), ArtboardPoint(19.8823, 0));
@@ -116,7 +116,7 @@ TEST_F(CurveTest, AtTheFirstEndItLeavesOutwardAndThePathIsReversedBeforeTheJoin)
     ArtObject* track = trackPath({{0, 0}, {100, 0}});
     driver.stroke({0, 0}, {{-50, 0}});
     ASSERT_EQ(doc->paths(), std::vector<ArtObject*>{track});
-    const auto& a = track->segs;
+    const auto& a = track->segs();
     ASSERT_EQ(a.size(), 3u);
     EXPECT_CORNER(a[0], ArtboardPoint(100, 0));
     // The merged anchor lies midway between the path's former first anchor and the drag start.
@@ -127,12 +127,12 @@ TEST_F(CurveTest, AtTheFirstEndItLeavesOutwardAndThePathIsReversedBeforeTheJoin)
 TEST_F(CurveTest, InTheMiddleOfAPathItTakesTheTangentNearerTheDragAndIsNotJoined) {
     ArtObject* track = trackPath({{0, 0}, {200, 0}});
     driver.stroke({100, 0}, {{60, 10}});
-    ASSERT_EQ(track->segs.size(), 2u);
+    ASSERT_EQ(track->segs().size(), 2u);
     const auto made = pathsBesides({track});
     ASSERT_EQ(made.size(), 1u);
     // Along -x. The drag lies clockwise of that direction, which flips the side, and a path
     // under the start flips it back: the curve bends to the left of travel.
-    EXPECT_POINT_NEAR(made[0]->segs.back().p, ArtboardPoint(64, 36));
+    EXPECT_POINT_NEAR(made[0]->segs().back().p, ArtboardPoint(64, 36));
 }
 
 TEST_F(CurveTest, OnASinglePointPathTheSideTurnsButNotTheDirection) {
@@ -143,10 +143,10 @@ TEST_F(CurveTest, OnASinglePointPathTheSideTurnsButNotTheDirection) {
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[1], dot);  // directly above it
-    EXPECT_POINT_NEAR(paths[0]->segs.back().p, ArtboardPoint(86, 86));
+    EXPECT_POINT_NEAR(paths[0]->segs().back().p, ArtboardPoint(86, 86));
     driver.mouseUp({160, 50});
     EXPECT_EQ(doc->paths().size(), 2u);
-    EXPECT_EQ(dot->segs.size(), 1u);
+    EXPECT_EQ(dot->segs().size(), 1u);
 }
 
 TEST_F(CurveTest, ALockedPathAtAnEndIsDroppedButItsPlaceStillTurnsTheCurve) {
@@ -154,13 +154,13 @@ TEST_F(CurveTest, ALockedPathAtAnEndIsDroppedButItsPlaceStillTurnsTheCurve) {
     ArtObject* above = trackPath({{300, 300}, {400, 300}});
     doc->setLocked(track, true);
     driver.stroke({0, 0}, {{-50, 0}});
-    ASSERT_EQ(track->segs.size(), 2u);
+    ASSERT_EQ(track->segs().size(), 2u);
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[1], above);  // the curve went above all
     expectTrackStyle(paths[0], 0.75);
     // Outward from the first end, and to the right of travel as on any path.
-    EXPECT_POINT_NEAR(paths[0]->segs.back().p, ArtboardPoint(-36, -36));
+    EXPECT_POINT_NEAR(paths[0]->segs().back().p, ArtboardPoint(-36, -36));
 }
 
 TEST_F(CurveTest, WritesAnSvgOfATrackContinuedByCurves) {
@@ -171,7 +171,7 @@ TEST_F(CurveTest, WritesAnSvgOfATrackContinuedByCurves) {
     vxg.sliceCount = 3;
     driver.drag({150, 10});
     driver.mouseUp({150, 10});
-    ASSERT_EQ(track->segs.size(), 5u);
+    ASSERT_EQ(track->segs().size(), 5u);
     driver.stroke({300, 0}, {{350, 0}}, hdi::core::CommandModifierKey);
     writeSvg("curve");
 }

@@ -69,7 +69,7 @@ TEST_P(FrameTest, EachPassDrawsAfreshAndTheDragRoadTakesEarlierPassesBack) {
     driver.mouseUp({160, 1});
     EXPECT_FALSE(pathsBesides({track}).empty());
     EXPECT_TRUE(noneLive(ofSecondDrag));
-    EXPECT_EQ(track->segs.size(), 2u);
+    EXPECT_EQ(track->segs().size(), 2u);
 }
 
 // An uneditable reference path met at its last end: it is forgotten on the mouse-down pass, so
@@ -77,7 +77,7 @@ TEST_P(FrameTest, EachPassDrawsAfreshAndTheDragRoadTakesEarlierPassesBack) {
 void expectReferenceLeftAlone(host::Document& doc, ArtObject* track, const Tool& tool,
                               const std::vector<ArtObject*>& made) {
     ASSERT_TRUE(host::isLiveArt(track));
-    EXPECT_EQ(track->segs, host::cornerAnchors({{0, 0}, {100, 0}}));
+    EXPECT_EQ(track->segs(), host::cornerAnchors({{0, 0}, {100, 0}}));
     for (ArtObject* p : made) {
         expectTrackStyle(p, tool.width);
         EXPECT_NE(p->next, track) << "stacked directly above the reference path";
@@ -125,10 +125,10 @@ TEST_P(FrameTest, AStrokedReferenceLendsItsStroke) {
     const auto made = pathsBesides({track});
     ASSERT_FALSE(made.empty());
     for (const ArtObject* p : made) {
-        EXPECT_EQ(p->style.stroke.color, lentColour());
-        EXPECT_DOUBLE_EQ(p->style.stroke.width, tool.width == 0.5 ? 0.5 : 2.5);
-        EXPECT_TRUE(p->style.strokeVisible);
-        EXPECT_FALSE(p->style.fillVisible);
+        EXPECT_EQ(p->style().stroke.color, lentColour());
+        EXPECT_DOUBLE_EQ(p->style().stroke.width, tool.width == 0.5 ? 0.5 : 2.5);
+        EXPECT_TRUE(p->style().strokeVisible);
+        EXPECT_FALSE(p->style().fillVisible);
     }
 }
 

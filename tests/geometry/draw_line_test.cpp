@@ -22,9 +22,9 @@ TEST_F(LineTest, MouseDownPassDrawsAZeroLengthLineAndANegativeZeroAngle) {
     driver.mouseDown({10, 10});
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 1u);
-    ASSERT_EQ(paths[0]->segs.size(), 2u);
-    EXPECT_CORNER(paths[0]->segs[0], ArtboardPoint(10, 10));
-    EXPECT_CORNER(paths[0]->segs[1], ArtboardPoint(10, 10));
+    ASSERT_EQ(paths[0]->segs().size(), 2u);
+    EXPECT_CORNER(paths[0]->segs()[0], ArtboardPoint(10, 10));
+    EXPECT_CORNER(paths[0]->segs()[1], ArtboardPoint(10, 10));
     EXPECT_EQ(vxg.annoText, "0\"\n-0" + kDeg);
     EXPECT_EQ(vxg.newPath, paths[0]);
 }
@@ -43,9 +43,9 @@ TEST_F(LineTest, FreeLineRunsFromTheStartToTheCursorAndIsSelectedOnlyAtMouseUp) 
     paths = doc->paths();
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[1], other);  // on top inside the layer's group
-    EXPECT_CORNER(paths[0]->segs[0], ArtboardPoint(100, 100));
-    EXPECT_CORNER(paths[0]->segs[1], ArtboardPoint(100, 28));
-    EXPECT_FALSE(paths[0]->closed);
+    EXPECT_CORNER(paths[0]->segs()[0], ArtboardPoint(100, 100));
+    EXPECT_CORNER(paths[0]->segs()[1], ArtboardPoint(100, 28));
+    EXPECT_FALSE(paths[0]->closed());
     expectTrackStyle(paths[0], 0.75);
     EXPECT_EQ(doc->selection(), std::vector<ArtObject*>{paths[0]});
     EXPECT_EQ(driver.atMouseUp().annoText, "48\"\n90" + kDeg);
@@ -64,15 +64,15 @@ TEST_F(LineTest, OnAPathItRunsAlongTheTangentNearerTheDragAndWritesItBack) {
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[0], other);
     EXPECT_EQ(paths[2], track);  // the line lies directly above its reference
-    EXPECT_CORNER(paths[1]->segs[0], ArtboardPoint(100, 0));
-    EXPECT_CORNER(paths[1]->segs[1], ArtboardPoint(50, 0));
-    EXPECT_EQ(paths[1]->style.stroke.color, lentColour());
-    EXPECT_DOUBLE_EQ(paths[1]->style.stroke.width, 2.0);
+    EXPECT_CORNER(paths[1]->segs()[0], ArtboardPoint(100, 0));
+    EXPECT_CORNER(paths[1]->segs()[1], ArtboardPoint(50, 0));
+    EXPECT_EQ(paths[1]->style().stroke.color, lentColour());
+    EXPECT_DOUBLE_EQ(paths[1]->style().stroke.width, 2.0);
     // The annotation tells the drag, not the constrained line.
     EXPECT_EQ(vxg.annoText, "33.3333\"\n100" + kDeg);
 
     driver.mouseUp(to);  // ends far apart: no join
-    EXPECT_EQ(track->segs.size(), 2u);
+    EXPECT_EQ(track->segs().size(), 2u);
     EXPECT_EQ(doc->paths().size(), 3u);
     EXPECT_EQ(doc->selection(), std::vector<ArtObject*>{doc->paths()[1]});
 }
@@ -83,9 +83,9 @@ TEST_F(LineTest, BegunAtTheLastEndAndDrawnOnItBecomesOnePathWithTheTrack) {
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_FALSE(host::isLiveArt(track));
-    ASSERT_EQ(paths[0]->segs.size(), 2u);  // the straight joint is dropped
-    EXPECT_POINT_NEAR(paths[0]->segs[0].p, ArtboardPoint(150, 0));
-    EXPECT_POINT_NEAR(paths[0]->segs[1].p, ArtboardPoint(0, 0));
+    ASSERT_EQ(paths[0]->segs().size(), 2u);  // the straight joint is dropped
+    EXPECT_POINT_NEAR(paths[0]->segs()[0].p, ArtboardPoint(150, 0));
+    EXPECT_POINT_NEAR(paths[0]->segs()[1].p, ArtboardPoint(0, 0));
     EXPECT_EQ(doc->selection(), paths);
     EXPECT_EQ(driver.atMouseUp().refPath, nullptr);
     EXPECT_EQ(driver.atMouseUp().newPath, paths[0]);
@@ -97,9 +97,9 @@ TEST_F(LineTest, BegunAtTheFirstEndAndDrawnOutwardItBecomesOnePathWithTheTrack) 
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_FALSE(host::isLiveArt(track));
-    ASSERT_EQ(paths[0]->segs.size(), 2u);
-    EXPECT_POINT_NEAR(paths[0]->segs[0].p, ArtboardPoint(-50, 0));
-    EXPECT_POINT_NEAR(paths[0]->segs[1].p, ArtboardPoint(100, 0));
+    ASSERT_EQ(paths[0]->segs().size(), 2u);
+    EXPECT_POINT_NEAR(paths[0]->segs()[0].p, ArtboardPoint(-50, 0));
+    EXPECT_POINT_NEAR(paths[0]->segs()[1].p, ArtboardPoint(100, 0));
 }
 
 TEST_F(LineTest, ALockedPathUnderTheStartIsNeitherFollowedNorJoined) {
@@ -110,10 +110,10 @@ TEST_F(LineTest, ALockedPathUnderTheStartIsNeitherFollowedNorJoined) {
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[1], other);  // on top inside the layer's group
-    EXPECT_EQ(track->segs, host::cornerAnchors({{0, 0}, {100, 0}}));
+    EXPECT_EQ(track->segs(), host::cornerAnchors({{0, 0}, {100, 0}}));
     // The drag road keeps the hit's direction for a drag begun on a path; without the reference
     // the line makes no choice between it and its reverse.
-    EXPECT_CORNER(paths[0]->segs[1], ArtboardPoint(160, 0));
+    EXPECT_CORNER(paths[0]->segs()[1], ArtboardPoint(160, 0));
     expectTrackStyle(paths[0], 0.75);
 }
 
@@ -134,11 +134,11 @@ TEST_P(MeasureTest, CommandMeasuresTheDragAndLeavesNoArt) {
     EXPECT_EQ(vxg.annoText, c.text);
     const auto made = pathsBesides({track});
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0]->segs, host::cornerAnchors({{100, 100}, c.to}));
-    EXPECT_EQ(made[0]->style, doc->currentStyle);
+    EXPECT_EQ(made[0]->segs(), host::cornerAnchors({{100, 100}, c.to}));
+    EXPECT_EQ(made[0]->style(), doc->currentStyle);
     driver.mouseUp(c.to);
     EXPECT_EQ(doc->paths(), std::vector<ArtObject*>{track});
-    EXPECT_EQ(track->segs.size(), 2u);
+    EXPECT_EQ(track->segs().size(), 2u);
     EXPECT_EQ(driver.atMouseUp().annoText, "");
 }
 
@@ -166,11 +166,11 @@ protected:
     // The 1440-point line through the hit point (100.4, 50.2) along the track.
     void expectTangentLine(const ArtObject* line) const {
         ASSERT_NE(line, nullptr);
-        ASSERT_EQ(line->segs.size(), 2u);
+        ASSERT_EQ(line->segs().size(), 2u);
         const ArtboardPoint hit(100.4, 50.2), half(720 * 2 / std::sqrt(5.0), 720 / std::sqrt(5.0));
-        EXPECT_CORNER(line->segs[0], hit + half);
-        EXPECT_CORNER(line->segs[1], hit - half);
-        EXPECT_EQ(line->style, doc->currentStyle);
+        EXPECT_CORNER(line->segs()[0], hit + half);
+        EXPECT_CORNER(line->segs()[1], hit - half);
+        EXPECT_EQ(line->style(), doc->currentStyle);
     }
     ArtObject* track = nullptr;
 };
@@ -191,7 +191,7 @@ TEST_F(TangentLineTest, OptionAloneOverAPathDrawsItsTangentOnEveryPass) {
     made = pathsBesides({track});
     ASSERT_EQ(made.size(), 1u);
     expectTangentLine(made[0]);
-    EXPECT_EQ(track->segs.size(), 2u);
+    EXPECT_EQ(track->segs().size(), 2u);
 }
 
 TEST_F(TangentLineTest, TheOptionTestInstallsThePathAsTheReference) {
@@ -211,7 +211,7 @@ TEST_F(TangentLineTest, OptionWithShiftDrawsTheTwoPointLine) {
     driver.drag({100, 200}, kOption | hdi::core::ShiftModifierKey);
     const auto made = pathsBesides({track});
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_CORNER(made[0]->segs[0], ArtboardPoint(300, 300));
+    EXPECT_CORNER(made[0]->segs()[0], ArtboardPoint(300, 300));
     expectTrackStyle(made[0], 0.75);
 }
 
@@ -238,11 +238,11 @@ TEST_F(TangentLineTest, ALockedPathFoundWithOptionIsNotJoinedLater) {
     driver.drag({150, 200});
     driver.mouseUp({150, 200});
     ASSERT_TRUE(host::isLiveArt(locked));
-    EXPECT_EQ(locked->segs, host::cornerAnchors({{0, 200}, {100, 200}}));
+    EXPECT_EQ(locked->segs(), host::cornerAnchors({{0, 200}, {100, 200}}));
     const auto made = pathsBesides({track, locked});
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_CORNER(made[0]->segs[0], ArtboardPoint(100, 200));
-    EXPECT_CORNER(made[0]->segs[1], ArtboardPoint(150, 200));
+    EXPECT_CORNER(made[0]->segs()[0], ArtboardPoint(100, 200));
+    EXPECT_CORNER(made[0]->segs()[1], ArtboardPoint(150, 200));
 }
 
 TEST_F(LineTest, WritesAnSvgOfLinesAndATangent) {

@@ -35,7 +35,7 @@ TEST_F(StubTest, TickIsSquareAcrossTheTrackAtTheMouseDownPoint) {
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[0], other);
     EXPECT_EQ(paths[2], track);  // the tick lies directly above the track
-    const auto& a = paths[1]->segs;
+    const auto& a = paths[1]->segs();
     ASSERT_EQ(a.size(), 2u);
     EXPECT_CORNER(a[0], ArtboardPoint(50.6364, 49.3636));
     EXPECT_CORNER(a[1], ArtboardPoint(49.3636, 50.6364));
@@ -46,7 +46,7 @@ TEST_F(StubTest, TickIsSquareAcrossTheTrackAtTheMouseDownPoint) {
 
     driver.mouseUp({10, 80});
     EXPECT_EQ(doc->paths().size(), 3u);
-    EXPECT_EQ(track->segs.size(), 2u);
+    EXPECT_EQ(track->segs().size(), 2u);
     EXPECT_EQ(driver.atMouseUp().newPath, doc->paths()[1]);
 }
 
@@ -55,7 +55,7 @@ TEST_F(StubTest, LengthFollowsTrackCentresAndScale) {
     vxg.planScale = 0.5;  // L = 1.5 x 0.5 / 12 x 72 x 0.6 = 2.7
     trackPath({{0, 0}, {100, 0}});
     driver.stroke({40, 0}, {{60, 0}});
-    const auto& a = doc->paths().front()->segs;
+    const auto& a = doc->paths().front()->segs();
     EXPECT_CORNER(a[0], ArtboardPoint(40, -2.7));
     EXPECT_CORNER(a[1], ArtboardPoint(40, 2.7));
 }
@@ -64,8 +64,8 @@ TEST_F(StubTest, AStrokedTrackLendsItsColourButNotItsWidth) {
     trackPath({{0, 0}, {100, 0}}, lentColour(), 3.0);
     driver.stroke({40, 0}, {{60, 0}});
     const ArtObject* tick = doc->paths().front();
-    EXPECT_EQ(tick->style.stroke.color, lentColour());
-    EXPECT_DOUBLE_EQ(tick->style.stroke.width, 0.5);
+    EXPECT_EQ(tick->style().stroke.color, lentColour());
+    EXPECT_DOUBLE_EQ(tick->style().stroke.width, 0.5);
 }
 
 TEST_F(StubTest, ShiftTurnsTheTickWithTheConstrainedDirection) {
@@ -73,7 +73,7 @@ TEST_F(StubTest, ShiftTurnsTheTickWithTheConstrainedDirection) {
     driver.mouseDown({50, 50});
     driver.drag({100, 45}, hdi::core::ShiftModifierKey);  // snapped to 0 degrees
     driver.drag({100, 45}, hdi::core::ShiftModifierKey);
-    const auto& a = doc->paths().front()->segs;
+    const auto& a = doc->paths().front()->segs();
     EXPECT_CORNER(a[0], ArtboardPoint(50, 49.1));
     EXPECT_CORNER(a[1], ArtboardPoint(50, 50.9));
 }

@@ -34,11 +34,11 @@ TEST_F(TurnoutTest, NumberSixInTheLocalFrame) {
     localTurnout({0, 0});
     ASSERT_NE(straight(), nullptr);
     ASSERT_NE(route(), nullptr);
-    const auto& s = straight()->segs;
+    const auto& s = straight()->segs();
     ASSERT_EQ(s.size(), 2u);
     EXPECT_CORNER(s[0], ArtboardPoint(0, 0));
     EXPECT_CORNER(s[1], ArtboardPoint(18.0770, 0));
-    const auto& r = route()->segs;
+    const auto& r = route()->segs();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_ANCHOR(r[0], ArtboardPoint(0, 0), ArtboardPoint(0, 0), ArtboardPoint(5.7926, 0));
     EXPECT_ANCHOR(r[1], ArtboardPoint(17.9773, 1.4989), ArtboardPoint(12.6254, 0.6023), ArtboardPoint(17.9773, 1.4989));
@@ -60,7 +60,7 @@ TEST_F(TurnoutTest, ExitAngleDependsOnTheNumberAlone) {
             vxg.trackCenters = scale == 0.25 ? 2.0 : 2.5;
             driver.mouseDown({0, y});
             driver.drag({50, y});
-            const auto& r = route()->segs;
+            const auto& r = route()->segs();
             EXPECT_NEAR(-(r[1].in ^ r[1].p).asDegrees(), std::atan(1.00523 / number) * 180 / std::numbers::pi, 1e-3)
                 << number << " at " << scale;
             driver.mouseUp({50, y});
@@ -76,11 +76,11 @@ TEST_F(TurnoutTest, GuideLineRunsOnFromTheDivergingEndWhileDragging) {
     ArtObject* guide = paths[0];
     EXPECT_NE(guide, straight());
     EXPECT_NE(guide, route());
-    ASSERT_EQ(guide->segs.size(), 2u);
-    EXPECT_POINT_NEAR(guide->segs[0].p, route()->segs[1].p);
-    EXPECT_NEAR(guide->segs[0].p | guide->segs[1].p, 62.5, 1e-4);
-    EXPECT_NEAR((guide->segs[0].p ^ guide->segs[1].p).asDegrees(), -9.51, 0.005);
-    EXPECT_EQ(guide->style, doc->currentStyle);  // the host's style for new art
+    ASSERT_EQ(guide->segs().size(), 2u);
+    EXPECT_POINT_NEAR(guide->segs()[0].p, route()->segs()[1].p);
+    EXPECT_NEAR(guide->segs()[0].p | guide->segs()[1].p, 62.5, 1e-4);
+    EXPECT_NEAR((guide->segs()[0].p ^ guide->segs()[1].p).asDegrees(), -9.51, 0.005);
+    EXPECT_EQ(guide->style(), doc->currentStyle);  // the host's style for new art
     // No guide on the mouse-down pass or at mouse-up.
     driver.mouseUp({51, 0});
     EXPECT_EQ(doc->paths().size(), 2u);
@@ -88,32 +88,32 @@ TEST_F(TurnoutTest, GuideLineRunsOnFromTheDivergingEndWhileDragging) {
 
 TEST_F(TurnoutTest, OptionPutsTheRouteOnTheLeft) {
     localTurnout({hdi::core::OptionModifierKey});
-    EXPECT_POINT_NEAR(route()->segs[1].p, ArtboardPoint(17.9773, -1.4989));
-    EXPECT_POINT_NEAR(straight()->segs[1].p, ArtboardPoint(18.0770, 0));
+    EXPECT_POINT_NEAR(route()->segs()[1].p, ArtboardPoint(17.9773, -1.4989));
+    EXPECT_POINT_NEAR(straight()->segs()[1].p, ArtboardPoint(18.0770, 0));
 }
 
 TEST_F(TurnoutTest, FirstControlPressMirrorsEndForEnd) {
     localTurnout({kControl});
     EXPECT_TRUE(vxg.controlToggle);
-    EXPECT_POINT_NEAR(straight()->segs[0].p, ArtboardPoint(18.0770, 0));
-    EXPECT_POINT_NEAR(straight()->segs[1].p, ArtboardPoint(0, 0));
-    EXPECT_POINT_NEAR(route()->segs[0].p, ArtboardPoint(18.0770, 0));
-    EXPECT_POINT_NEAR(route()->segs[1].p, ArtboardPoint(0.0997, 1.4989));
+    EXPECT_POINT_NEAR(straight()->segs()[0].p, ArtboardPoint(18.0770, 0));
+    EXPECT_POINT_NEAR(straight()->segs()[1].p, ArtboardPoint(0, 0));
+    EXPECT_POINT_NEAR(route()->segs()[0].p, ArtboardPoint(18.0770, 0));
+    EXPECT_POINT_NEAR(route()->segs()[1].p, ArtboardPoint(0.0997, 1.4989));
     // The guide line is mirrored with the pieces.
     ArtObject* guide = doc->paths().front();
-    EXPECT_POINT_NEAR(guide->segs[0].p, ArtboardPoint(0.0997, 1.4989));
+    EXPECT_POINT_NEAR(guide->segs()[0].p, ArtboardPoint(0.0997, 1.4989));
 }
 
 TEST_F(TurnoutTest, SecondControlPressLaysItFromTheDivergingEnd) {
     localTurnout({kControl, 0, kControl});
     EXPECT_FALSE(vxg.controlToggle);
-    const auto& r = route()->segs;
+    const auto& r = route()->segs();
     EXPECT_ANCHOR(r[0], ArtboardPoint(0, 0), ArtboardPoint(0, 0), ArtboardPoint(5.4265, 0));
     EXPECT_POINT_NEAR(r[1].p, ArtboardPoint(17.9779, -1.4922));
-    EXPECT_POINT_NEAR(straight()->segs[0].p, ArtboardPoint(17.9779, -1.4922));
-    EXPECT_POINT_NEAR(straight()->segs[1].p, ArtboardPoint(0.1494, 1.4948));
+    EXPECT_POINT_NEAR(straight()->segs()[0].p, ArtboardPoint(17.9779, -1.4922));
+    EXPECT_POINT_NEAR(straight()->segs()[1].p, ArtboardPoint(0.1494, 1.4948));
     // The guide line now starts at the origin, where the route's end was brought.
-    EXPECT_POINT_NEAR(doc->paths().front()->segs[0].p, ArtboardPoint(0, 0));
+    EXPECT_POINT_NEAR(doc->paths().front()->segs()[0].p, ArtboardPoint(0, 0));
 }
 
 TEST_F(TurnoutTest, OnEmptyCanvasOnlyTheRouteIsSelectedWhileDraggingAndBothAtMouseUp) {
@@ -138,12 +138,12 @@ TEST_F(TurnoutTest, PiecesGoOnTopOfTheLayerAndTheCarrierIsRemoved) {
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[1], other);
     EXPECT_EQ(paths[2], track);
-    ASSERT_EQ(track->segs.size(), 2u);
+    ASSERT_EQ(track->segs().size(), 2u);
     EXPECT_EQ(driver.atMouseUp().newPath, nullptr);
     // Against the path's direction, on the side of the drag, in the path's stroke.
-    EXPECT_POINT_NEAR(paths[0]->segs[1].p, ArtboardPoint(100 - 17.9773, 1.4989));
-    EXPECT_EQ(paths[0]->style.stroke.color, lentColour());
-    EXPECT_DOUBLE_EQ(paths[0]->style.stroke.width, 2.0);
+    EXPECT_POINT_NEAR(paths[0]->segs()[1].p, ArtboardPoint(100 - 17.9773, 1.4989));
+    EXPECT_EQ(paths[0]->style().stroke.color, lentColour());
+    EXPECT_DOUBLE_EQ(paths[0]->style().stroke.width, 2.0);
     for (const ArtObject* c = doc->layers().front()->group->firstChild; c; c = c->next) EXPECT_TRUE(c->isPath());
 }
 
@@ -170,8 +170,8 @@ TEST_P(TurnoutJoinTest, JoinsThePieceTheLayoutStartsAtTheDragStart) {
     driver.mouseUp(c.dragTo);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
 
-    ASSERT_EQ(track->segs.size(), c.joined.size());
-    for (std::size_t i = 0; i < c.joined.size(); ++i) EXPECT_POINT_NEAR(track->segs[i].p, c.joined[i]) << i;
+    ASSERT_EQ(track->segs().size(), c.joined.size());
+    for (std::size_t i = 0; i < c.joined.size(); ++i) EXPECT_POINT_NEAR(track->segs()[i].p, c.joined[i]) << i;
     const auto beside = pathsBesides({track});
     ASSERT_EQ(beside.size(), c.besideAnchors.empty() ? 0u : 1u);
     std::vector<ArtObject*> selected{beside.begin(), beside.end()};
@@ -179,9 +179,9 @@ TEST_P(TurnoutJoinTest, JoinsThePieceTheLayoutStartsAtTheDragStart) {
     for (ArtObject* p : selected) EXPECT_TRUE(isSelected(p));
     EXPECT_EQ(doc->selection().size(), selected.size());
     if (beside.empty()) return;
-    ASSERT_EQ(beside[0]->segs.size(), c.besideAnchors.size());
+    ASSERT_EQ(beside[0]->segs().size(), c.besideAnchors.size());
     for (std::size_t i = 0; i < c.besideAnchors.size(); ++i)
-        EXPECT_POINT_NEAR(beside[0]->segs[i].p, c.besideAnchors[i]) << i;
+        EXPECT_POINT_NEAR(beside[0]->segs()[i].p, c.besideAnchors[i]) << i;
 }
 
 const ArtboardPoint kRouteEnd{17.9773, 1.4989};
@@ -218,7 +218,7 @@ TEST_F(TurnoutTest, ARefusedJoinStillMakesTheSelectionOfTheTable) {
     testing::internal::CaptureStdout();
     driver.stroke({0, 0}, {{50, 0}});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "else includes straight\n");
-    EXPECT_EQ(track->segs.size(), 32000u);
+    EXPECT_EQ(track->segs().size(), 32000u);
     ASSERT_EQ(app().alerts().size(), 1u);
     EXPECT_EQ(app().alerts()[0].kind, host::AlertRecord::Error);
     // The straight leg stays a path of its own; the track and the route are selected.
@@ -241,7 +241,7 @@ TEST_F(TurnoutTest, WritesAnSvgOfATrackWithTurnouts) {
     ArtObject* track = trackPath({{0, 0}, {100, 0}});
     driver.stroke({100, 0}, {{150, 0}});  // continues the track
     driver.stroke({50, 0}, {{0, -10}});   // branches off its middle, backwards
-    ASSERT_EQ(track->segs.size(), 3u);
+    ASSERT_EQ(track->segs().size(), 3u);
     EXPECT_EQ(doc->paths().size(), 3u);
     writeSvg("turnout");
 }

@@ -40,7 +40,7 @@ class AppendPathMergeTest : public AppendPathTest, public testing::WithParamInte
 
 TEST_P(AppendPathMergeTest, MergesTheTouchingAnchorsIntoOneSmoothAnchor) {
     makeTargetAndPiece();
-    hdi::core::PathStyle thin = target->style;
+    hdi::core::PathStyle thin = target->style();
     thin.stroke.width = 0.25;
     doc->setStyle(target, thin);
 
@@ -50,8 +50,8 @@ TEST_P(AppendPathMergeTest, MergesTheTouchingAnchorsIntoOneSmoothAnchor) {
     EXPECT_EQ(anchorsOf(target)[0], ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true));
     EXPECT_EQ(anchorsOf(target)[1], GetParam().merged);
     EXPECT_EQ(anchorsOf(target)[2], ArtboardSegPoint({20, 2}, {17, 2}, {20, 2}, false));
-    EXPECT_EQ(target->style.stroke.width, 0.25);  // the target keeps its own style
-    EXPECT_FALSE(target->closed);
+    EXPECT_EQ(target->style().stroke.width, 0.25);  // the target keeps its own style
+    EXPECT_FALSE(target->closed());
     EXPECT_FALSE(alive(piece));
     EXPECT_EQ(vxg.newPath, nullptr);  // no handle of the record names the removed piece
     EXPECT_EQ(vxg.refPath, target);

@@ -128,9 +128,9 @@ TEST_F(DocumentTest, TransformsTurnMoveAndMirror) {
     ArtObject* group = doc->addGroup();
     ArtObject* inner = doc->addPath(host::cornerAnchors({{0, 0}}), false, group);
     Art(group).move({5, 5}, {0, 0}, true);
-    EXPECT_EQ(inner->segs[0].p, ArtboardPoint(5, 5));
+    EXPECT_EQ(inner->segs()[0].p, ArtboardPoint(5, 5));
     Art(group).move({5, 5}, {0, 0}, false);
-    EXPECT_EQ(inner->segs[0].p, ArtboardPoint(5, 5));
+    EXPECT_EQ(inner->segs()[0].p, ArtboardPoint(5, 5));
 }
 
 TEST_F(DocumentTest, PathAnchorsAndSegments) {
@@ -209,11 +209,12 @@ TEST_F(DocumentTest, LayersFromTheTopAndTheirGroups) {
     auto* current = Illustrator::instance()->currentDocument();
     ASSERT_NE(current, nullptr);
     auto first = current->firstLayer();
-    EXPECT_EQ(first->title(), "Track");
+    EXPECT_EQ(first->group()->aiArtHandle(), top->group);
     EXPECT_TRUE(first->locked());
-    std::vector<std::string> titles;
-    for (auto it = first->begin(); !it.atEnd(); ++it) titles.push_back(it.layer()->title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"Track", "Layer 1"}));
+    EXPECT_TRUE(first->visible());
+    std::vector<ArtObject*> groups;
+    for (auto it = first->begin(); !it.atEnd(); ++it) groups.push_back(it.layer()->group()->aiArtHandle());
+    EXPECT_EQ(groups, (std::vector<ArtObject*>{top->group, bottom->group}));
     doc->setCurrentLayer(bottom);
     EXPECT_EQ(current->currentLayer()->group()->aiArtHandle(), bottom->group);
     app().closeDocument(doc);

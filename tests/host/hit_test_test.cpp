@@ -39,14 +39,15 @@ TEST_F(HitTestTest, AnchorHitsReportTheSegmentAndTOfEachEnd) {
         EXPECT_EQ(hit.art()->aiArtHandle(), c.art);
         EXPECT_EQ(hit.segIndex(), c.seg) << c.p.x;
         EXPECT_EQ(hit.tValue(), c.t) << c.p.x;
-        EXPECT_EQ(hit.point(), c.art->segs[static_cast<std::size_t>(c.seg + (c.t > 0.5 ? 1 : 0))].p);
+        EXPECT_EQ(hit.point(), c.art->segs()[static_cast<std::size_t>(c.seg + (c.t > 0.5 ? 1 : 0))].p);
     }
 }
 
 TEST_F(HitTestTest, SegmentHitGivesTheNearestPointOnTheCurve) {
-    const double k = 0.5522847498307935 * 36;
-    ArtObject* arc = doc->addPath({ArtboardSegPoint({0, 0}, {0, 0}, {k, 0}, false),
-                                   ArtboardSegPoint({36, -36}, {36, -36 + k}, {36, -36}, false)});
+    // The handle length of a quarter circle of radius 36 drawn as one cubic segment.
+    constexpr double kHandle = 0.5522847498307935 * 36;
+    ArtObject* arc = doc->addPath({ArtboardSegPoint({0, 0}, {0, 0}, {kHandle, 0}, false),
+                                   ArtboardSegPoint({36, -36}, {36, -36 + kHandle}, {36, -36}, false)});
     // A point 3 points outside the arc's middle, on the ray from its centre (0, -36).
     const double s = std::sqrt(0.5);
     const ArtboardPoint outside(39 * s, -36 + 39 * s);
@@ -110,7 +111,7 @@ TEST_F(HitTestTest, HandlesOfSelectedPathsAndFills) {
     EXPECT_EQ(at({80, -20}, AllButGuidesHitRequest, 2).hitType(), InHandleHitType);
 
     ArtObject* square = line({{200, 0}, {300, 0}, {300, 100}, {200, 100}}, true);
-    PathStyle filled = square->style;
+    PathStyle filled = square->style();
     filled.fillVisible = true;
     filled.fill.color = ArtColor(0.5);
     doc->setStyle(square, filled);

@@ -21,7 +21,7 @@ protected:
     std::vector<PathView> view() const {
         std::vector<PathView> out;
         for (ArtObject* p : doc->paths())
-            out.push_back({p, p->segs, p->closed, p->selected, p->locked, p->hidden, p->style});
+            out.push_back({p, p->segs(), p->closed(), p->selected, p->locked, p->hidden, p->style()});
         return out;
     }
 };
@@ -78,7 +78,7 @@ TEST_F(JournalTest, ChangesOutsideAnInteractionAreNotRecorded) {
     EXPECT_EQ(doc->journalSize(), 0u);
     doc->beginInteraction();
     doc->endInteraction();
-    EXPECT_EQ(a->segs[0].p, ArtboardPoint(1, 1));
+    EXPECT_EQ(a->segs()[0].p, ArtboardPoint(1, 1));
 }
 
 TEST_F(JournalTest, JournalGrowsWithTheChangesNotWithTheDocument) {
@@ -95,7 +95,7 @@ TEST_F(JournalTest, JournalGrowsWithTheChangesNotWithTheDocument) {
     EXPECT_EQ(doc->journalSize(), 7u);
     doc->undoInteraction();
     EXPECT_EQ(doc->pathCount(), 1000u);
-    EXPECT_EQ(target->segs[0].p, ArtboardPoint(0, 0));
+    EXPECT_EQ(target->segs()[0].p, ArtboardPoint(0, 0));
     doc->endInteraction();
 }
 

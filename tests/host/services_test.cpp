@@ -61,9 +61,9 @@ TEST_F(ServicesTest, QuickLineTakesTheCurrentStyleAboveAll) {
     ASSERT_TRUE(host::isLiveArt(node));
     EXPECT_EQ(doc->paths().front(), node);
     EXPECT_EQ(doc->paths().back(), first);
-    EXPECT_EQ(node->segs, host::cornerAnchors({{0, 0}, {10, 5}}));
-    EXPECT_EQ(node->style.stroke.width, 2.5);
-    EXPECT_FALSE(node->closed);
+    EXPECT_EQ(node->segs(), host::cornerAnchors({{0, 0}, {10, 5}}));
+    EXPECT_EQ(node->style().stroke.width, 2.5);
+    EXPECT_FALSE(node->closed());
 }
 
 TEST_F(ServicesTest, ToolEventStateReachesThePlugin) {

@@ -27,7 +27,7 @@ TEST_F(SvgTest, WritesEveryVisiblePathWithItsAnchorsHandlesAndStroke) {
     doc->setStyle(curve, style);
 
     ArtObject* box = line({{10, 10}, {20, 10}, {20, 20}}, true);
-    PathStyle filled = box->style;
+    PathStyle filled = box->style();
     filled.fillVisible = true;
     filled.fill.color = ArtColor(0.25);
     doc->setStyle(box, filled);

@@ -51,7 +51,9 @@ TEST(Angle, UnitsAndRanges) {
     EXPECT_NEAR(Angle(0.25, Angle::TurnsUnits).asDegrees(), 90, 1e-12);
     Angle a;
     a.setValueInUnits(45, Angle::DegreesUnits);
-    EXPECT_NEAR(a.valueInUnits(Angle::TurnsUnits), 0.125, 1e-15);
+    EXPECT_NEAR(a.asRadians(), std::numbers::pi / 4, 1e-15);
+    a.setValueInUnits(0.125, Angle::TurnsUnits);
+    EXPECT_NEAR(a.asDegrees(), 45, 1e-12);
     EXPECT_NEAR((Angle::Pi() / 2.0).asDegrees(), 90, 1e-12);
 
     struct Case { double in, negPiToPi, zeroTo2Pi; };
@@ -99,8 +101,9 @@ TEST(Bezier, TangentAtTheEndsSkipsHandlesOnTheirAnchors) {
 }
 
 TEST(Bezier, QuarterCircleMidpointAndTangent) {
-    const double k = 0.5522847498307935 * 36;
-    const Bezier arc({0, 0}, {k, 0}, {36, -36 + k}, {36, -36});
+    // The handle length of a quarter circle of radius 36 drawn as one cubic segment.
+    constexpr double kHandle = 0.5522847498307935 * 36;
+    const Bezier arc({0, 0}, {kHandle, 0}, {36, -36 + kHandle}, {36, -36});
     EXPECT_NEAR(arc.tangentAngle(0.5).asDegrees(), 45, 1e-9);
     EXPECT_NEAR(arc.pointAt(0.5) | ArtboardPoint(0, -36), 36, 0.01);
 }

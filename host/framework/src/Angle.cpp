@@ -23,11 +23,6 @@ Angle Angle::Pi() { return fromRadians(kPi); }
 
 double Angle::asDegrees() const { return radians_ * 180.0 / kPi; }
 
-double Angle::valueInUnits(Units units) const {
-    if (units == DegreesUnits) return asDegrees();
-    return radians_ / radiansPer(units);
-}
-
 void Angle::setValueInUnits(double value, Units units) {
     radians_ = units == DegreesUnits ? value * kPi / 180.0 : value * radiansPer(units);
 }

@@ -15,7 +15,7 @@ Art::Art(ArtObject* handle) : node_(handle) {}
 
 Art::Art(ArtType type, PaintOrder order, const Art* prep) {
     ArtObject* prepNode = prep ? prep->aiArtHandle() : nullptr;
-    host::Document* doc = prepNode ? prepNode->doc : host::Application::instance().currentDocument();
+    host::Document* doc = host::Application::instance().documentFor(prepNode);
     if (doc) node_ = doc->createArt(type, order, prepNode);
 }
 
@@ -38,7 +38,7 @@ ArtType Art::artType() const {
 bool Art::isEmpty() const {
     ArtObject* n = aiArtHandle();
     if (!n) return true;
-    return n->isPath() ? n->segs.empty() : n->firstChild == nullptr;
+    return n->isPath() ? n->segs().empty() : n->firstChild == nullptr;
 }
 
 bool Art::locked() const {
@@ -62,7 +62,7 @@ void Art::setSelected(bool selected) {
 
 bool Art::hasStroke() const {
     ArtObject* n = aiArtHandle();
-    return n && n->isPath() && n->style.strokeVisible;
+    return n && n->isPath() && n->style().strokeVisible;
 }
 
 bool Art::dispose() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/CurveMath.h"
+
 namespace hdi::core {
 
 namespace {
@@ -20,13 +22,6 @@ ArtboardPoint Bezier::pointAt(double t) const {
     return {a * p0_.x + b * p1_.x + c * p2_.x + d * p3_.x, a * p0_.y + b * p1_.y + c * p2_.y + d * p3_.y};
 }
 
-ArtboardPoint Bezier::derivative(double t) const {
-    const double s = 1.0 - t;
-    const double a = 3 * s * s, b = 6 * s * t, c = 3 * t * t;
-    return {a * (p1_.x - p0_.x) + b * (p2_.x - p1_.x) + c * (p3_.x - p2_.x),
-            a * (p1_.y - p0_.y) + b * (p2_.y - p1_.y) + c * (p3_.y - p2_.y)};
-}
-
 Angle Bezier::tangentAngle(double t) const {
     t = std::clamp(t, 0.0, 1.0);
     if (t == 0.0) {
@@ -39,7 +34,7 @@ Angle Bezier::tangentAngle(double t) const {
         if (!p1_.closeTo(p3_, kOnAnchor)) return direction(p1_, p3_);
         return direction(p0_, p3_);
     }
-    const ArtboardPoint d = derivative(t);
+    const ArtboardPoint d = host::derivative(*this, t);
     if (d.x == 0.0 && d.y == 0.0) return direction(p0_, p3_);
     return direction(ArtboardPoint(), d);
 }

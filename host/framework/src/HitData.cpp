@@ -11,7 +11,6 @@ HitData::HitData() = default;
 HitData::HitData(const Art* art, const ArtboardPoint& point, HitRequest request, double tolerance,
                  bool tolInViewPixels) {
     ArtObject* only = art ? art->aiArtHandle() : nullptr;
-    host::Document* doc = only ? only->doc : host::Application::instance().currentDocument();
     if (art && !only) {
         // A stale or empty handle hits nothing.
         auto result = std::make_shared<host::HitResult>();
@@ -19,8 +18,9 @@ HitData::HitData(const Art* art, const ArtboardPoint& point, HitRequest request,
         result_ = std::move(result);
         return;
     }
+    host::Document* doc = host::Application::instance().documentFor(only);
     if (!doc) return;
-    const double tol = tolInViewPixels && doc->zoom > 0.0 ? tolerance / doc->zoom : tolerance;
+    const double tol = tolInViewPixels ? doc->viewPixelsToPoints(tolerance) : tolerance;
     result_ = std::make_shared<host::HitResult>(doc->hitTest(point, request, tol, only));
 }
 

@@ -1,6 +1,9 @@
+#include "hdi/core/PathArt.h"
+
 #include <algorithm>
 
 #include "hdi/core/Art.h"
+#include "host/CurveMath.h"
 #include "host/Document.h"
 
 namespace hdi::core {
@@ -18,26 +21,26 @@ ArtObject* PathArt::node() const {
 
 std::int16_t PathArt::segPointCount() const {
     ArtObject* n = node();
-    return n ? toShort(n->segs.size()) : 0;
+    return n ? toShort(n->segs().size()) : 0;
 }
 
 std::int16_t PathArt::segCount() const {
     ArtObject* n = node();
-    if (!n || n->segs.empty()) return 0;
-    return toShort(n->closed ? n->segs.size() : n->segs.size() - 1);
+    if (!n || n->segs().empty()) return 0;
+    return toShort(n->closed() ? n->segs().size() : n->segs().size() - 1);
 }
 
 bool PathArt::endPoints(ArtboardPoint& first, ArtboardPoint& last) const {
     ArtObject* n = node();
-    if (!n || n->segs.empty()) return false;
-    first = n->segs.front().p;
-    last = n->segs.back().p;
+    if (!n || n->segs().empty()) return false;
+    first = n->segs().front().p;
+    last = n->segs().back().p;
     return true;
 }
 
 bool PathArt::closed() const {
     ArtObject* n = node();
-    return n && n->closed;
+    return n && n->closed();
 }
 
 void PathArt::setClosed(bool closed) {
@@ -46,50 +49,48 @@ void PathArt::setClosed(bool closed) {
 
 std::unique_ptr<Bezier> PathArt::bezier(std::int16_t i) const {
     ArtObject* n = node();
-    if (!n || n->segs.empty()) return nullptr;
-    const Anchors& s = n->segs;
+    if (!n || n->segs().empty()) return nullptr;
+    const Anchors& s = n->segs();
     if (s.size() == 1) return std::make_unique<Bezier>(s[0].p, s[0].p, s[0].p, s[0].p);
-    const std::size_t count = n->closed ? s.size() : s.size() - 1;
+    const std::size_t count = n->closed() ? s.size() : s.size() - 1;
     const std::size_t at = i < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(i), count - 1);
-    const auto& a = s[at];
-    const auto& b = s[(at + 1) % s.size()];
-    return std::make_unique<Bezier>(a.p, a.out, b.in, b.p);
+    return std::make_unique<Bezier>(host::segmentOf(s, at));
 }
 
 std::vector<ArtboardSegPoint> PathArt::segPoints(std::int16_t first, std::int16_t count) const {
     ArtObject* n = node();
-    if (!n || first < 0 || count <= 0 || static_cast<std::size_t>(first) >= n->segs.size()) return {};
-    const std::size_t end = std::min(n->segs.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
-    return Anchors(n->segs.begin() + first, n->segs.begin() + static_cast<std::ptrdiff_t>(end));
+    if (!n || first < 0 || count <= 0 || static_cast<std::size_t>(first) >= n->segs().size()) return {};
+    const std::size_t end = std::min(n->segs().size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
+    return Anchors(n->segs().begin() + first, n->segs().begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 bool PathArt::setSegPoints(std::int16_t first, const std::vector<ArtboardSegPoint>& points) {
     ArtObject* n = node();
-    if (!n || first < 0 || static_cast<std::size_t>(first) > n->segs.size() ||
+    if (!n || first < 0 || static_cast<std::size_t>(first) > n->segs().size() ||
         first + points.size() > host::Document::kMaxAnchors)
         return false;
-    Anchors* anchors = n->doc->editAnchors(n);
-    if (anchors->size() < first + points.size()) anchors->resize(first + points.size());
-    std::copy(points.begin(), points.end(), anchors->begin() + first);
-    return true;
+    return n->doc->editAnchors(n, [&](Anchors& anchors) {
+        if (anchors.size() < first + points.size()) anchors.resize(first + points.size());
+        std::copy(points.begin(), points.end(), anchors.begin() + first);
+    });
 }
 
 bool PathArt::setSegPointCount(std::int16_t count) {
     ArtObject* n = node();
     if (!n || count < 0) return false;
-    Anchors* anchors = n->doc->editAnchors(n);
-    const ArtboardSegPoint filler = anchors->empty() ? ArtboardSegPoint() : anchors->back();
-    anchors->resize(static_cast<std::size_t>(count), filler);
-    return true;
+    return n->doc->editAnchors(n, [&](Anchors& anchors) {
+        const ArtboardSegPoint filler = anchors.empty() ? ArtboardSegPoint() : anchors.back();
+        anchors.resize(static_cast<std::size_t>(count), filler);
+    });
 }
 
 bool PathArt::deleteSegPoints(std::int16_t first, std::int16_t count) {
     ArtObject* n = node();
-    if (!n || first < 0 || count < 0 || static_cast<std::size_t>(first) > n->segs.size()) return false;
-    Anchors* anchors = n->doc->editAnchors(n);
-    const std::size_t end = std::min(anchors->size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
-    anchors->erase(anchors->begin() + first, anchors->begin() + static_cast<std::ptrdiff_t>(end));
-    return true;
+    if (!n || first < 0 || count < 0 || static_cast<std::size_t>(first) > n->segs().size()) return false;
+    return n->doc->editAnchors(n, [&](Anchors& anchors) {
+        const std::size_t end = std::min(anchors.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
+        anchors.erase(anchors.begin() + first, anchors.begin() + static_cast<std::ptrdiff_t>(end));
+    });
 }
 
 std::vector<ArtboardSegPoint> PathArt::segs(std::int16_t first, std::int16_t count) const {
@@ -105,15 +106,15 @@ bool PathArt::setSegCount(std::int16_t count) { return setSegPointCount(count); 
 bool PathArt::reverseSegs() {
     ArtObject* n = node();
     if (!n) return false;
-    Anchors* anchors = n->doc->editAnchors(n);
-    std::reverse(anchors->begin(), anchors->end());
-    for (auto& s : *anchors) std::swap(s.in, s.out);
-    return true;
+    return n->doc->editAnchors(n, [](Anchors& anchors) {
+        std::reverse(anchors.begin(), anchors.end());
+        for (auto& s : anchors) std::swap(s.in, s.out);
+    });
 }
 
 PathStyle PathArt::style() const {
     ArtObject* n = node();
-    return n ? n->style : PathStyle();
+    return n ? n->style() : PathStyle();
 }
 
 void PathArt::setStyle(const PathStyle& style) {

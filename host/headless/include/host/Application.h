@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "hdi/core/ArtboardPoint.h"
+#include "host/HostPreferences.h"
 
 struct ArtObject;
 
@@ -25,24 +23,6 @@ struct AlertRecord {
     enum Kind { Message, Error, Beep };
     Kind kind = Message;
     std::string text;
-};
-
-// The host's own preferences: integers and reals under a prefix and a name, kept in a JSON file
-// of the host's in the preferences root and written back at every change.
-class HostPreferences {
-public:
-    using Value = std::variant<std::int32_t, double>;
-
-    void load(const std::filesystem::path& file);
-    const Value* find(const std::string& prefix, const std::string& name) const;
-    bool set(const std::string& prefix, const std::string& name, Value value);
-    const std::filesystem::path& file() const { return file_; }
-
-private:
-    bool save() const;
-
-    std::filesystem::path file_;
-    std::map<std::pair<std::string, std::string>, Value> values_;
 };
 
 class Application {
@@ -59,6 +39,9 @@ public:
     Document& newDocument(const std::string& name = "Untitled-1");
     void closeDocument(Document* doc);
     Document* currentDocument() const { return current_; }
+    // The document of the given live art, else (no art) the current document: where new art
+    // placed relative to that art goes, and what a hit test on it searches.
+    Document* documentFor(const ArtObject* art) const;
     void setCurrentDocument(Document* doc) { current_ = doc; }
     const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
 
@@ -79,11 +62,6 @@ public:
     void setModifierKeys(std::uint32_t keys) { modifiers_ = keys; }
     std::uint32_t modifierKeys() const { return modifiers_; }
 
-    // Art nodes of open documents (tombstones included), so a handle can be checked before use.
-    void registerNode(const ArtObject* node) { nodes_.insert(node); }
-    void unregisterNode(const ArtObject* node) { nodes_.erase(node); }
-    bool knows(const ArtObject* node) const { return nodes_.count(node) != 0; }
-
 private:
     Application();
 
@@ -95,10 +73,6 @@ private:
     HostPreferences prefs_;
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
-    std::unordered_set<const ArtObject*> nodes_;
 };
-
-// Whether a raw handle names live art of an open document.
-bool isLiveArt(const ArtObject* art);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hdi/core/ArtboardSegPoint.h"
@@ -52,6 +53,8 @@ public:
     hdi::core::PathStyle currentStyle;
     // View pixels per document point.
     double zoom = 1.0;
+    // A length in view pixels (a hit tolerance, say) as document points at the current zoom.
+    double viewPixelsToPoints(double pixels) const { return zoom > 0.0 ? pixels / zoom : pixels; }
 
     // --- Driving: put art in the document (on top of the given group, else of the current layer).
     ArtObject* addPath(const std::vector<hdi::core::ArtboardSegPoint>& anchors, bool closed = false,
@@ -70,9 +73,15 @@ public:
     bool reorder(ArtObject* art, hdi::core::PaintOrder order, ArtObject* prep);
     // Replaces the anchors of a path; false (and no change) past the anchor limit.
     bool setAnchors(ArtObject* path, std::vector<hdi::core::ArtboardSegPoint> anchors);
-    // The anchors of a path, recorded for undo and ready to be changed in place; null for art
-    // that is not a live path. The caller keeps the count within kMaxAnchors.
-    std::vector<hdi::core::ArtboardSegPoint>* editAnchors(ArtObject* path);
+    // Changes the anchors of a path in place by edit(anchors), recorded for undo; false (and no
+    // change) for art that is not a live path. The edit keeps the count within kMaxAnchors.
+    template <typename Edit>
+    bool editAnchors(ArtObject* path, Edit&& edit) {
+        if (!owns(path) || !path->isPath()) return false;
+        snapshot(path);
+        path->editSegs(std::forward<Edit>(edit));
+        return true;
+    }
     void setClosed(ArtObject* path, bool closed);
     void setStyle(ArtObject* path, const hdi::core::PathStyle& style);
     void setLocked(ArtObject* art, bool locked);
@@ -108,6 +117,8 @@ private:
     friend class Journal;
 
     ArtObject* newNode(hdi::core::ArtType type);
+    // New art on top of the group, else of the current layer.
+    ArtObject* createOnTop(hdi::core::ArtType type, ArtObject* group);
     ArtObject* containerFor(hdi::core::PaintOrder order, ArtObject* prep, ArtObject*& before) const;
     void link(ArtObject* node, ArtObject* parent, ArtObject* before);
     void unlink(ArtObject* node);

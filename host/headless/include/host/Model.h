@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hdi/core/ArtboardSegPoint.h"
@@ -15,6 +16,7 @@
 namespace host {
 
 class Document;
+class Journal;
 struct LayerNode;
 
 // An axis-aligned box in document points.
@@ -51,22 +53,31 @@ public:
     host::Document* doc = nullptr;
     host::LayerNode* layer = nullptr;  // set on a layer's top group only
 
-    // Path data.
-    std::vector<hdi::core::ArtboardSegPoint> segs;
-    bool closed = false;
-    hdi::core::PathStyle style;
+private:
+    // Path data. Only the document (which journals each change) and its journal (which takes
+    // changes back) write it, and only through the setters below, so the cached bounds follow
+    // every change.
+    friend class host::Document;
+    friend class host::Journal;
+    std::vector<hdi::core::ArtboardSegPoint> segs_;
+    bool closed_ = false;
+    hdi::core::PathStyle style_;
 
+public:
     // Bookkeeping of the document.
     std::uint64_t createdEpoch = 0;   // the interaction epoch the node was made in
     std::uint64_t snapshotEpoch = 0;  // the epoch whose journal already holds this node's state
     std::size_t selectionIndex = 0;   // place in the document's selection list while selected
+
+    const std::vector<hdi::core::ArtboardSegPoint>& segs() const { return segs_; }
+    bool closed() const { return closed_; }
+    const hdi::core::PathStyle& style() const { return style_; }
 
     // Bounds of the anchors and handles (which contain the curve), kept while valid.
     const host::Box& bounds() const {
         if (!boundsValid_) computeBounds();
         return bounds_;
     }
-    void invalidateBounds() { boundsValid_ = false; }
 
     bool isPath() const { return type == hdi::core::PathArtType; }
     bool isGroup() const { return type == hdi::core::GroupArtType; }
@@ -75,6 +86,18 @@ public:
     bool effectivelyHidden() const;
 
 private:
+    void setSegs(std::vector<hdi::core::ArtboardSegPoint> segs) {
+        segs_ = std::move(segs);
+        boundsValid_ = false;
+    }
+    // Changes the anchors in place: edit(segs_).
+    template <typename Edit>
+    void editSegs(Edit&& edit) {
+        std::forward<Edit>(edit)(segs_);
+        boundsValid_ = false;
+    }
+    void setClosed(bool closed) { closed_ = closed; }
+    void setStyle(hdi::core::PathStyle style) { style_ = std::move(style); }
     void computeBounds() const;
 };
 
@@ -87,5 +110,9 @@ struct LayerNode {
     Document* doc = nullptr;
     ArtObject* group = nullptr;  // the layer's top group
 };
+
+// Whether a raw handle names art of an open document that has not been removed. Safe for any
+// pointer: nothing is read through a handle the model does not know.
+bool isLiveArt(const ArtObject* art);
 
 }  // namespace host

@@ -14,20 +14,14 @@ public:
 
     double asRadians() const { return radians_; }
     double asDegrees() const;
-    double valueInUnits(Units units) const;
     void setValueInUnits(double value, Units units);
 
     Angle operator+(const Angle& other) const { return fromRadians(radians_ + other.radians_); }
     Angle operator-(const Angle& other) const { return fromRadians(radians_ - other.radians_); }
-    Angle operator-() const { return fromRadians(-radians_); }
-    Angle operator*(double factor) const { return fromRadians(radians_ * factor); }
     Angle operator/(double divisor) const { return fromRadians(radians_ / divisor); }
     Angle& operator+=(const Angle& other) { radians_ += other.radians_; return *this; }
-    Angle& operator-=(const Angle& other) { radians_ -= other.radians_; return *this; }
     bool operator==(const Angle& other) const { return radians_ == other.radians_; }
     bool operator!=(const Angle& other) const { return radians_ != other.radians_; }
-    bool operator<(const Angle& other) const { return radians_ < other.radians_; }
-    bool operator>(const Angle& other) const { return radians_ > other.radians_; }
 
     // The same direction brought into (-pi, pi].
     Angle rangeNegPiToPi() const;

@@ -27,8 +27,6 @@ public:
     Angle tangentAngle(double t) const;
 
 private:
-    ArtboardPoint derivative(double t) const;
-
     ArtboardPoint p0_, p1_, p2_, p3_;
 };
 

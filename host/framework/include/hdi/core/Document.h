@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "hdi/core/ArtboardPoint.h"
@@ -29,16 +28,15 @@ public:
         host::LayerNode* current_;
     };
 
-    explicit Layer(host::LayerNode* node) : node_(node) {}
-
     // The layer's top group.
     std::unique_ptr<Art> group() const;
     bool visible() const;
     bool locked() const;
-    std::string title() const;
     Iterator begin() const { return Iterator(node_); }
 
 private:
+    friend class CurrentDocument;
+    explicit Layer(host::LayerNode* node) : node_(node) {}
     host::LayerNode* node_;
 };
 

@@ -1,7 +1,6 @@
-#include "hdi/core/AiPreferences.h"
-#include "hdi/core/Art.h"
 #include "hdi/core/Document.h"
-#include "hdi/core/Illustrator.h"
+
+#include "hdi/core/Art.h"
 #include "host/Application.h"
 #include "host/Document.h"
 
@@ -10,23 +9,6 @@ namespace hdi::core {
 namespace {
 host::Document* current() { return host::Application::instance().currentDocument(); }
 }  // namespace
-
-// --- Illustrator
-
-Illustrator* Illustrator::instance() {
-    static Illustrator illustrator;
-    return &illustrator;
-}
-
-CurrentDocument* Illustrator::currentDocument() {
-    static CurrentDocument doc;
-    return current() ? &doc : nullptr;
-}
-
-ai::Preferences* Illustrator::preferences() {
-    static ai::Preferences prefs;
-    return &prefs;
-}
 
 // --- Layer
 
@@ -38,8 +20,6 @@ bool Layer::visible() const { return node_ && node_->visible; }
 
 bool Layer::locked() const { return node_ && node_->locked; }
 
-std::string Layer::title() const { return node_ ? node_->title : std::string(); }
-
 bool Layer::Iterator::atEnd() const { return current_ == nullptr; }
 
 Layer::Iterator& Layer::Iterator::operator++() {
@@ -47,18 +27,18 @@ Layer::Iterator& Layer::Iterator::operator++() {
     return *this;
 }
 
-std::unique_ptr<Layer> Layer::Iterator::layer() const { return current_ ? std::make_unique<Layer>(current_) : nullptr; }
+std::unique_ptr<Layer> Layer::Iterator::layer() const { return current_ ? std::unique_ptr<Layer>(new Layer(current_)) : nullptr; }
 
 // --- CurrentDocument
 
 std::unique_ptr<Layer> CurrentDocument::currentLayer() const {
     host::Document* doc = current();
-    return doc && doc->currentLayer() ? std::make_unique<Layer>(doc->currentLayer()) : nullptr;
+    return doc && doc->currentLayer() ? std::unique_ptr<Layer>(new Layer(doc->currentLayer())) : nullptr;
 }
 
 std::unique_ptr<Layer> CurrentDocument::firstLayer() const {
     host::Document* doc = current();
-    return doc && !doc->layers().empty() ? std::make_unique<Layer>(doc->layers().front().get()) : nullptr;
+    return doc && !doc->layers().empty() ? std::unique_ptr<Layer>(new Layer(doc->layers().front().get())) : nullptr;
 }
 
 void CurrentDocument::deselectAllArt() {
@@ -70,8 +50,8 @@ std::vector<std::unique_ptr<Art>> CurrentDocument::artAtPoint(const ArtboardPoin
     std::vector<std::unique_ptr<Art>> found;
     host::Document* doc = current();
     if (!doc) return found;
-    const double tol = doc->zoom > 0.0 ? tolerance / doc->zoom : tolerance;
-    for (ArtObject* art : doc->artAtPoint(point, request, tol)) found.push_back(std::make_unique<Art>(art));
+    for (ArtObject* art : doc->artAtPoint(point, request, doc->viewPixelsToPoints(tolerance)))
+        found.push_back(std::make_unique<Art>(art));
     return found;
 }
 

@@ -58,7 +58,7 @@ std::string colour(const ArtColor& c) {
 }
 
 std::string pathData(const ArtObject* path) {
-    const auto& s = path->segs;
+    const auto& s = path->segs();
     std::string d = "M";
     d += point(s[0].p);
     auto segment = [&](const hdi::core::ArtboardSegPoint& a, const hdi::core::ArtboardSegPoint& b) {
@@ -66,7 +66,7 @@ std::string pathData(const ArtObject* path) {
         else d += " C" + point(a.out) + " " + point(b.in) + " " + point(b.p);
     };
     for (std::size_t i = 1; i < s.size(); ++i) segment(s[i - 1], s[i]);
-    if (path->closed && s.size() > 1) {
+    if (path->closed() && s.size() > 1) {
         segment(s.back(), s.front());
         d += " Z";
     }
@@ -74,7 +74,7 @@ std::string pathData(const ArtObject* path) {
 }
 
 std::string pathElement(const ArtObject* path) {
-    const auto& st = path->style;
+    const auto& st = path->style();
     std::string e = "<path d=\"" + pathData(path) + "\"";
     e += " fill=\"" + (st.fillVisible ? colour(st.fill.color) : std::string("none")) + "\"";
     if (st.fillVisible && st.evenOdd) e += " fill-rule=\"evenodd\"";
@@ -89,11 +89,11 @@ std::string pathElement(const ArtObject* path) {
             e += " stroke-dasharray=\"" + dash + "\"";
             if (st.stroke.dash.offset != 0.0) e += " stroke-dashoffset=\"" + num(st.stroke.dash.offset) + "\"";
         }
-        static const char* caps[] = {"butt", "round", "square"};
-        static const char* joins[] = {"miter", "round", "bevel"};
-        if (st.stroke.cap != hdi::core::ButtCap) e.append(" stroke-linecap=\"").append(caps[st.stroke.cap]).append("\"");
+        constexpr const char* kCaps[] = {"butt", "round", "square"};
+        constexpr const char* kJoins[] = {"miter", "round", "bevel"};
+        if (st.stroke.cap != hdi::core::ButtCap) e.append(" stroke-linecap=\"").append(kCaps[st.stroke.cap]).append("\"");
         if (st.stroke.join != hdi::core::MiterJoin)
-            e.append(" stroke-linejoin=\"").append(joins[st.stroke.join]).append("\"");
+            e.append(" stroke-linejoin=\"").append(kJoins[st.stroke.join]).append("\"");
     } else {
         e += " stroke=\"none\"";
     }
@@ -105,7 +105,7 @@ void writeArt(const ArtObject* art, std::string& out, Box& box, bool& any, int d
     if (art->hidden) return;
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     if (art->isPath()) {
-        if (art->segs.empty()) return;
+        if (art->segs().empty()) return;
         out += indent + pathElement(art) + "\n";
         const Box& b = art->bounds();
         box = any ? Box{std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
@@ -133,11 +133,11 @@ std::string exportSvg(const Document& doc) {
         body += "  </g>\n";
     }
     if (!any) box = {0, 0, 100, 100};
-    const double margin = 10.0;
-    const double w = box.right - box.left + 2 * margin, h = box.bottom - box.top + 2 * margin;
+    constexpr double kMargin = 10.0;
+    const double w = box.right - box.left + 2 * kMargin, h = box.bottom - box.top + 2 * kMargin;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" + num(box.left - margin) + " " +
-           num(box.top - margin) + " " + num(w) + " " + num(h) + "\" width=\"" + num(w) + "pt\" height=\"" +
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" + num(box.left - kMargin) + " " +
+           num(box.top - kMargin) + " " + num(w) + " " + num(h) + "\" width=\"" + num(w) + "pt\" height=\"" +
            num(h) + "pt\">\n";
     out += "  <title>" + escapeXml(doc.name()) + "</title>\n";
     return out + body + "</svg>\n";

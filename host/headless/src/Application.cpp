@@ -27,10 +27,7 @@ Application::Application() : prefsRoot_(defaultPreferencesRoot()) {
     prefs_.load(hostPreferencesFile(prefsRoot_));
 }
 
-Application::~Application() {
-    // Documents unregister their nodes as they go, so they must go before the registry.
-    documents_.clear();
-}
+Application::~Application() = default;
 
 void Application::reset() {
     documents_.clear();
@@ -47,6 +44,8 @@ Document& Application::newDocument(const std::string& name) {
     current_ = documents_.back().get();
     return *current_;
 }
+
+Document* Application::documentFor(const ArtObject* art) const { return art ? art->doc : current_; }
 
 void Application::closeDocument(Document* doc) {
     for (auto it = documents_.begin(); it != documents_.end(); ++it) {
@@ -65,10 +64,6 @@ void Application::alert(AlertRecord::Kind kind, const std::string& text) {
 void Application::setPreferencesRoot(const std::filesystem::path& root) {
     prefsRoot_ = root;
     prefs_.load(hostPreferencesFile(prefsRoot_));
-}
-
-bool isLiveArt(const ArtObject* art) {
-    return art && Application::instance().knows(art) && art->alive;
 }
 
 }  // namespace host

@@ -1,4 +1,4 @@
-#include "CurveMath.h"
+#include "host/CurveMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,17 +12,10 @@ namespace {
 
 double dot(const ArtboardPoint& a, const ArtboardPoint& b) { return a.x * b.x + a.y * b.y; }
 
-struct Derivatives {
-    ArtboardPoint d1, d2;
-};
-
-Derivatives derivatives(const Bezier& b, double t) {
+// The second derivative B''(t), for the Newton steps.
+ArtboardPoint secondDerivative(const Bezier& b, double t) {
     const ArtboardPoint &p0 = b.startPoint(), &p1 = b.startOutHandle(), &p2 = b.endInHandle(), &p3 = b.endPoint();
-    const double s = 1.0 - t;
-    Derivatives d;
-    d.d1 = (p1 - p0) * (3 * s * s) + (p2 - p1) * (6 * s * t) + (p3 - p2) * (3 * t * t);
-    d.d2 = (p2 - p1 * 2.0 + p0) * (6 * s) + (p3 - p2 * 2.0 + p1) * (6 * t);
-    return d;
+    return (p2 - p1 * 2.0 + p0) * (6 * (1.0 - t)) + (p3 - p2 * 2.0 + p1) * (6 * t);
 }
 
 Nearest nearestOnChord(const Bezier& b, const ArtboardPoint& p) {
@@ -36,6 +29,18 @@ Nearest nearestOnChord(const Bezier& b, const ArtboardPoint& p) {
 }
 
 }  // namespace
+
+Bezier segmentOf(const std::vector<hdi::core::ArtboardSegPoint>& anchors, std::size_t i) {
+    const auto& a = anchors[i];
+    const auto& b = anchors[(i + 1) % anchors.size()];
+    return Bezier(a.p, a.out, b.in, b.p);
+}
+
+ArtboardPoint derivative(const Bezier& b, double t) {
+    const ArtboardPoint &p0 = b.startPoint(), &p1 = b.startOutHandle(), &p2 = b.endInHandle(), &p3 = b.endPoint();
+    const double s = 1.0 - t;
+    return (p1 - p0) * (3 * s * s) + (p2 - p1) * (6 * s * t) + (p3 - p2) * (3 * t * t);
+}
 
 Nearest nearestOnBezier(const Bezier& bez, const ArtboardPoint& p) {
     if (!bez.curved()) return nearestOnChord(bez, p);
@@ -53,9 +58,9 @@ Nearest nearestOnBezier(const Bezier& bez, const ArtboardPoint& p) {
     double t = best.t;
     for (int i = 0; i < 8; ++i) {
         const ArtboardPoint diff = bez.pointAt(t) - p;
-        const Derivatives d = derivatives(bez, t);
-        const double g = dot(diff, d.d1);
-        const double dg = dot(d.d1, d.d1) + dot(diff, d.d2);
+        const ArtboardPoint d1 = derivative(bez, t);
+        const double g = dot(diff, d1);
+        const double dg = dot(d1, d1) + dot(diff, secondDerivative(bez, t));
         if (dg == 0.0) break;
         const double next = std::clamp(t - g / dg, 0.0, 1.0);
         if (std::fabs(next - t) < 1e-12) break;
@@ -65,12 +70,6 @@ Nearest nearestOnBezier(const Bezier& bez, const ArtboardPoint& p) {
     const double d = p | q;
     if (d < best.distance) best = {t, d, q};
     return best;
-}
-
-Bezier segmentOf(const std::vector<hdi::core::ArtboardSegPoint>& anchors, std::size_t i) {
-    const auto& a = anchors[i];
-    const auto& b = anchors[(i + 1) % anchors.size()];
-    return Bezier(a.p, a.out, b.in, b.p);
 }
 
 bool insideOutline(const std::vector<hdi::core::ArtboardSegPoint>& anchors, const ArtboardPoint& p, bool evenOdd) {

@@ -15,7 +15,7 @@ void Journal::moved(ArtObject* node, ArtObject* parent, ArtObject* before) {
 }
 
 void Journal::state(ArtObject* node) {
-    auto state = std::make_unique<NodeState>(NodeState{node->segs, node->style, node->closed, node->locked, node->hidden});
+    auto state = std::make_unique<NodeState>(NodeState{node->segs(), node->style(), node->closed(), node->locked, node->hidden});
     entries_.push_back({Kind::State, node, nullptr, nullptr, false, std::move(state)});
 }
 
@@ -43,12 +43,11 @@ void Journal::undo(Document& doc) {
                 doc.link(e.node, e.parent, e.before);
                 break;
             case Kind::State:
-                e.node->segs = std::move(e.state->segs);
-                e.node->style = std::move(e.state->style);
-                e.node->closed = e.state->closed;
+                e.node->setSegs(std::move(e.state->segs));
+                e.node->setStyle(std::move(e.state->style));
+                e.node->setClosed(e.state->closed);
                 e.node->locked = e.state->locked;
                 e.node->hidden = e.state->hidden;
-                e.node->invalidateBounds();
                 break;
             case Kind::Selection:
                 doc.selectRaw(e.node, e.wasSelected);

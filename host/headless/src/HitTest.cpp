@@ -1,8 +1,8 @@
-// Hit tests of the headless host's documents.
+#include "HitTest.h"
+
 #include <cmath>
 
-#include "CurveMath.h"
-#include "host/Document.h"
+#include "host/CurveMath.h"
 
 namespace host {
 
@@ -13,8 +13,8 @@ namespace {
 // The segment and t an anchor hit reports: the segment that starts at the anchor, except the
 // last anchor of an open path, which gives the last segment; t marks an open path's ends.
 void anchorHitPlace(const ArtObject* path, std::size_t i, HitResult& r) {
-    const std::size_t n = path->segs.size();
-    if (path->closed) {
+    const std::size_t n = path->segs().size();
+    if (path->closed()) {
         r.segIndex = static_cast<std::int16_t>(i);
         r.t = 0.0;
         return;
@@ -35,8 +35,10 @@ bool farFromSegment(const hdi::core::Bezier& seg, const ArtboardPoint& p, double
     return p.x < left - tol || p.x > right + tol || p.y < top - tol || p.y > bottom + tol;
 }
 
+}  // namespace
+
 bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t request, double tol, HitResult& r) {
-    const auto& segs = path->segs;
+    const auto& segs = path->segs();
     // The walk has already passed over art whose box misses the point: anchors and handles
     // enclose the curve.
     if (segs.empty()) return false;
@@ -57,24 +59,24 @@ bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t reques
         }
     }
     if ((request & (hdi::core::InHandleHitRequest | hdi::core::OutHandleHitRequest)) && path->selected) {
+        // A handle lying on its anchor is no handle.
+        auto handleHit = [&](std::uint32_t wanted, const ArtboardPoint& handle, const ArtboardPoint& anchor,
+                             hdi::core::HitType type, std::size_t i) {
+            if (!(request & wanted) || handle == anchor || !((p | handle) <= tol)) return false;
+            r.type = type;
+            r.point = handle;
+            anchorHitPlace(path, i, r);
+            return true;
+        };
         for (std::size_t i = 0; i < segs.size(); ++i) {
             const auto& s = segs[i];
-            if ((request & hdi::core::InHandleHitRequest) && s.in != s.p && (p | s.in) <= tol) {
-                r.type = hdi::core::InHandleHitType;
-                r.point = s.in;
-                anchorHitPlace(path, i, r);
+            if (handleHit(hdi::core::InHandleHitRequest, s.in, s.p, hdi::core::InHandleHitType, i) ||
+                handleHit(hdi::core::OutHandleHitRequest, s.out, s.p, hdi::core::OutHandleHitType, i))
                 return true;
-            }
-            if ((request & hdi::core::OutHandleHitRequest) && s.out != s.p && (p | s.out) <= tol) {
-                r.type = hdi::core::OutHandleHitType;
-                r.point = s.out;
-                anchorHitPlace(path, i, r);
-                return true;
-            }
         }
     }
     if (request & hdi::core::SegmentHitRequest) {
-        const std::size_t count = path->closed ? segs.size() : segs.size() - 1;
+        const std::size_t count = path->closed() ? segs.size() : segs.size() - 1;
         Nearest best;
         best.distance = INFINITY;
         std::size_t at = 0;
@@ -92,8 +94,8 @@ bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t reques
             return true;
         }
     }
-    if ((request & hdi::core::FillHitRequest) && path->style.fillVisible &&
-        insideOutline(segs, p, path->style.evenOdd)) {
+    if ((request & hdi::core::FillHitRequest) && path->style().fillVisible &&
+        insideOutline(segs, p, path->style().evenOdd)) {
         r.type = hdi::core::FillHitType;
         r.point = p;
         r.segIndex = 0;
@@ -101,64 +103,6 @@ bool hitPath(const ArtObject* path, const ArtboardPoint& p, std::uint32_t reques
         return true;
     }
     return false;
-}
-
-// Walks the paths whose box comes within tol of p, topmost first; visit returns true to stop.
-// Hidden art and everything in it is passed over.
-template <typename Visit>
-bool walk(const ArtObject* group, const ArtboardPoint& p, double tol, Visit& visit) {
-    for (const ArtObject* c = group->firstChild; c; c = c->next) {
-        if (c->hidden) continue;
-        if (c->isPath()) {
-            if (c->bounds().intersects(p.x, p.y, tol) && visit(c)) return true;
-        } else if (walk(c, p, tol, visit)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-template <typename Visit>
-void walkDocument(const Document& doc, const ArtObject* only, const ArtboardPoint& p, double tol, Visit&& visit) {
-    if (only) {
-        if (only->effectivelyHidden()) return;
-        if (only->isPath()) {
-            if (only->bounds().intersects(p.x, p.y, tol)) visit(only);
-        } else {
-            walk(only, p, tol, visit);
-        }
-        return;
-    }
-    for (const auto& layer : doc.layers()) {
-        if (layer->visible && walk(layer->group, p, tol, visit)) return;
-    }
-}
-
-}  // namespace
-
-HitResult Document::hitTest(const ArtboardPoint& point, std::uint32_t request, double tolerance,
-                            const ArtObject* only) const {
-    HitResult result;
-    result.point = point;
-    if (only && !owns(only)) return result;
-    walkDocument(*this, only, point, tolerance, [&](const ArtObject* path) {
-        HitResult r;
-        if (!hitPath(path, point, request, tolerance, r)) return false;
-        result = r;
-        return true;
-    });
-    return result;
-}
-
-std::vector<ArtObject*> Document::artAtPoint(const ArtboardPoint& point, std::uint32_t request,
-                                             double tolerance) const {
-    std::vector<ArtObject*> found;
-    walkDocument(*this, nullptr, point, tolerance, [&](const ArtObject* path) {
-        HitResult r;
-        if (hitPath(path, point, request, tolerance, r)) found.push_back(r.art);
-        return false;
-    });
-    return found;
 }
 
 }  // namespace host

@@ -2,13 +2,26 @@
 
 #include <algorithm>
 
+#include "HitTest.h"
 #include "Journal.h"
-#include "host/Application.h"
+#include "NodeRegistry.h"
 
 namespace host {
 
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
+
+namespace {
+// The style of new art in a new document, and of the art the driver puts in: a black stroke of
+// one point, no fill.
+hdi::core::PathStyle blackStroke() {
+    hdi::core::PathStyle style;
+    style.strokeVisible = true;
+    style.stroke.color = hdi::core::ArtColor(1.0);
+    style.stroke.width = 1.0;
+    return style;
+}
+}  // namespace
 
 std::vector<ArtboardSegPoint> cornerAnchors(const std::vector<ArtboardPoint>& points) {
     std::vector<ArtboardSegPoint> anchors;
@@ -17,18 +30,15 @@ std::vector<ArtboardSegPoint> cornerAnchors(const std::vector<ArtboardPoint>& po
     return anchors;
 }
 
-Document::Document(std::string name) : name_(std::move(name)), journal_(std::make_unique<Journal>()) {
-    currentStyle.strokeVisible = true;
-    currentStyle.stroke.color = hdi::core::ArtColor(1.0);
-    currentStyle.stroke.width = 1.0;
+Document::Document(std::string name)
+    : currentStyle(blackStroke()), name_(std::move(name)), journal_(std::make_unique<Journal>()) {
     addLayer("Layer 1");
 }
 
 Document::~Document() {
-    auto& app = Application::instance();
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
         const std::size_t used = c + 1 == chunks_.size() ? usedInLastChunk_ : kChunkNodes;
-        for (std::size_t i = 0; i < used; ++i) app.unregisterNode(&chunks_[c][i]);
+        for (std::size_t i = 0; i < used; ++i) unregisterNode(&chunks_[c][i]);
     }
 }
 
@@ -59,31 +69,28 @@ ArtObject* Document::newNode(hdi::core::ArtType type) {
     node->type = type;
     node->doc = this;
     node->createdEpoch = interactionOpen_ ? epoch_ : 0;
-    Application::instance().registerNode(node);
+    registerNode(node);
     return node;
 }
 
-bool Document::owns(const ArtObject* art) const {
-    return art && Application::instance().knows(art) && art->doc == this && art->alive;
-}
+bool Document::owns(const ArtObject* art) const { return isLiveArt(art) && art->doc == this; }
 
 // --- Driving
 
 ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool closed, ArtObject* group) {
-    ArtObject* path = group ? createArt(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, group)
-                            : createArt(hdi::core::PathArtType, hdi::core::AboveAllPaintOrder, nullptr);
+    ArtObject* path = createOnTop(hdi::core::PathArtType, group);
     if (!path) return nullptr;
-    path->style.strokeVisible = true;
-    path->style.stroke.color = hdi::core::ArtColor(1.0);
-    path->style.stroke.width = 1.0;
+    setStyle(path, blackStroke());
     setAnchors(path, anchors);
-    path->closed = closed;
+    setClosed(path, closed);
     return path;
 }
 
-ArtObject* Document::addGroup(ArtObject* group) {
-    return group ? createArt(hdi::core::GroupArtType, hdi::core::InsideOnTopPaintOrder, group)
-                 : createArt(hdi::core::GroupArtType, hdi::core::AboveAllPaintOrder, nullptr);
+ArtObject* Document::addGroup(ArtObject* group) { return createOnTop(hdi::core::GroupArtType, group); }
+
+ArtObject* Document::createOnTop(hdi::core::ArtType type, ArtObject* group) {
+    return group ? createArt(type, hdi::core::InsideOnTopPaintOrder, group)
+                 : createArt(type, hdi::core::AboveAllPaintOrder, nullptr);
 }
 
 namespace {
@@ -195,28 +202,20 @@ void Document::snapshot(ArtObject* node) {
 bool Document::setAnchors(ArtObject* path, std::vector<ArtboardSegPoint> anchors) {
     if (!owns(path) || !path->isPath() || anchors.size() > kMaxAnchors) return false;
     snapshot(path);
-    path->segs = std::move(anchors);
-    path->invalidateBounds();
+    path->setSegs(std::move(anchors));
     return true;
 }
 
-std::vector<ArtboardSegPoint>* Document::editAnchors(ArtObject* path) {
-    if (!owns(path) || !path->isPath()) return nullptr;
-    snapshot(path);
-    path->invalidateBounds();
-    return &path->segs;
-}
-
 void Document::setClosed(ArtObject* path, bool closed) {
-    if (!owns(path) || !path->isPath() || path->closed == closed) return;
+    if (!owns(path) || !path->isPath() || path->closed() == closed) return;
     snapshot(path);
-    path->closed = closed;
+    path->setClosed(closed);
 }
 
 void Document::setStyle(ArtObject* path, const hdi::core::PathStyle& style) {
     if (!owns(path) || !path->isPath()) return;
     snapshot(path);
-    path->style = style;
+    path->setStyle(style);
 }
 
 void Document::setLocked(ArtObject* art, bool locked) {
@@ -237,12 +236,13 @@ void Document::transform(ArtObject* art, const std::function<ArtboardPoint(const
     if (!owns(art)) return;
     if (art->isPath()) {
         snapshot(art);
-        for (auto& s : art->segs) {
-            s.p = map(s.p);
-            s.in = map(s.in);
-            s.out = map(s.out);
-        }
-        art->invalidateBounds();
+        art->editSegs([&](std::vector<ArtboardSegPoint>& anchors) {
+            for (auto& a : anchors) {
+                a.p = map(a.p);
+                a.in = map(a.in);
+                a.out = map(a.out);
+            }
+        });
     } else if (withContents) {
         for (ArtObject* c = art->firstChild; c; c = c->next) transform(c, map, true);
     }
@@ -295,5 +295,68 @@ void Document::endInteraction() {
 }
 
 std::size_t Document::journalSize() const { return journal_->size(); }
+
+// --- Hit tests
+
+namespace {
+
+// Walks the paths whose box comes within tol of p, topmost first; visit returns true to stop.
+// Hidden art and everything in it is passed over.
+template <typename Visit>
+bool walk(const ArtObject* group, const ArtboardPoint& p, double tol, Visit& visit) {
+    for (const ArtObject* c = group->firstChild; c; c = c->next) {
+        if (c->hidden) continue;
+        if (c->isPath()) {
+            if (c->bounds().intersects(p.x, p.y, tol) && visit(c)) return true;
+        } else if (walk(c, p, tol, visit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Walks only the given art when there is one, else every visible layer of the document.
+template <typename Visit>
+void walkDocument(const Document& doc, const ArtObject* only, const ArtboardPoint& p, double tol, Visit&& visit) {
+    if (only) {
+        if (only->effectivelyHidden()) return;
+        if (only->isPath()) {
+            if (only->bounds().intersects(p.x, p.y, tol)) visit(only);
+        } else {
+            walk(only, p, tol, visit);
+        }
+        return;
+    }
+    for (const auto& layer : doc.layers()) {
+        if (layer->visible && walk(layer->group, p, tol, visit)) return;
+    }
+}
+
+}  // namespace
+
+HitResult Document::hitTest(const ArtboardPoint& point, std::uint32_t request, double tolerance,
+                            const ArtObject* only) const {
+    HitResult result;
+    result.point = point;
+    if (only && !owns(only)) return result;
+    walkDocument(*this, only, point, tolerance, [&](const ArtObject* path) {
+        HitResult r;
+        if (!hitPath(path, point, request, tolerance, r)) return false;
+        result = r;
+        return true;
+    });
+    return result;
+}
+
+std::vector<ArtObject*> Document::artAtPoint(const ArtboardPoint& point, std::uint32_t request,
+                                             double tolerance) const {
+    std::vector<ArtObject*> found;
+    walkDocument(*this, nullptr, point, tolerance, [&](const ArtObject* path) {
+        HitResult r;
+        if (hitPath(path, point, request, tolerance, r)) found.push_back(r.art);
+        return false;
+    });
+    return found;
+}
 
 }  // namespace host
