@@ -20,6 +20,7 @@ struct ArtObject;
 namespace host {
 
 class Document;
+class Ui;
 
 struct AlertRecord {
     enum Kind { Message, Error, Beep };
@@ -84,6 +85,9 @@ public:
     void unregisterNode(const ArtObject* node) { nodes_.erase(node); }
     bool knows(const ArtObject* node) const { return nodes_.count(node) != 0; }
 
+    // Panels, dialogs, focus and menus (host/Ui.h).
+    Ui& ui() { return *ui_; }
+
 private:
     Application();
 
@@ -96,6 +100,7 @@ private:
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
     std::unordered_set<const ArtObject*> nodes_;
+    std::unique_ptr<Ui> ui_;
 };
 
 // Whether a raw handle names live art of an open document.
