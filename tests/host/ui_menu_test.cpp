@@ -178,6 +178,15 @@ TEST_F(UiMenuTest, DestroyingAGroupOfOnlyThisPluginsItemsTakesThemAlong) {
     EXPECT_EQ(ui().findMenuItem(kAboutGroup, "Nowhere"), nullptr);
 }
 
+TEST_F(UiMenuTest, WhatThePluginMadeBeforeItWasNamedStaysItsOwn) {
+    ui().setPluginName("");
+    MenuGroup group = adoptOrMake(kAboutGroup, AboutBuiltinMenuGroup);
+    MenuItem item(group, "Railwright Tools...", __Callback<Chooser>(&chooser, &Chooser::about));
+    ui().setPluginName("RailwrightTools");
+    EXPECT_EQ(itemTexts(group.aiMenuGroup()), (std::vector<std::string>{"Railwright Tools... (RailwrightTools)"}));
+    EXPECT_TRUE(group.destroy());
+}
+
 // The Tool Palettes item and the menu update, the way the plug-in wires them.
 struct PaletteOwner {
     Panel panel = Panel("Railwright Tools", Size(Panel::typicalWidth, 82), false, false, 16600, 16604);

@@ -191,8 +191,9 @@ public:
     // Nothing but the host's own menu groups; no log, scripts, focus or menu-update callback.
     void reset();
 
-    // The name of the plug-in loaded in the host, recorded as the owner of what it makes.
-    void setPluginName(const std::string& name) { pluginName_ = name; }
+    // The name of the plug-in loaded in the host, recorded as the owner of what it makes (and
+    // carried over to what it made under an earlier name).
+    void setPluginName(const std::string& name);
     const std::string& pluginName() const { return pluginName_; }
 
     // ------------------------------------------------------------------------------------------

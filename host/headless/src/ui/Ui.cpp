@@ -81,6 +81,18 @@ void Ui::reset() {
     makeBuiltinMenuGroups();
 }
 
+void Ui::setPluginName(const std::string& name) {
+    auto rename = [&](std::string& owner) {
+        if (owner == pluginName_) owner = name;
+    };
+    for (auto& [id, w] : widgets_) rename(w->owner);
+    for (auto& [id, w] : windows_) rename(w->owner);
+    for (auto& g : menuGroups_)
+        if (g->builtin == 0) rename(g->owner);
+    for (auto& item : menuItems_) rename(item->owner);
+    pluginName_ = name;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Objects
 
@@ -199,7 +211,9 @@ void Ui::setEnabled(UiId id, bool enabled) {
     UiWidget* w = widget(id);
     if (!w) return;
     w->enabled = enabled;
-    if (!enabled && focus_ == id) focus_ = w->window;
+    if (enabled) return;
+    w->editing = false;
+    if (focus_ == id) focus_ = w->window;
 }
 
 void Ui::focus(UiId id) {
