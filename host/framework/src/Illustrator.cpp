@@ -1,8 +1,11 @@
+// The host application as the plug-in sees it: the current document, the host's preferences, menus.
 #include "hdi/core/Illustrator.h"
 
 #include "hdi/core/AiPreferences.h"
 #include "hdi/core/Document.h"
+#include "hdi/core/Menu.h"
 #include "host/Application.h"
+#include "host/Ui.h"
 
 namespace hdi::core {
 
@@ -19,6 +22,19 @@ CurrentDocument* Illustrator::currentDocument() {
 ai::Preferences* Illustrator::preferences() {
     static ai::Preferences prefs;
     return &prefs;
+}
+
+// --- Menus
+
+std::uint32_t Illustrator::menuGroupCount() const {
+    return static_cast<std::uint32_t>(host::ui().menuGroups().size());
+}
+
+std::unique_ptr<MenuGroup> Illustrator::menuGroupAtIndex(std::uint32_t index) const {
+    const auto groups = host::ui().menuGroups();
+    if (index >= groups.size()) return nullptr;
+    return std::make_unique<MenuGroup>(__accessCtor(const_cast<_t_MenuGroupOpaque*>(groups[index]),
+                                                    groups[index]->opener));
 }
 
 }  // namespace hdi::core

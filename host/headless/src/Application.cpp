@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/Document.h"
+#include "host/Ui.h"
 
 namespace host {
 
@@ -23,7 +24,7 @@ Application& Application::instance() {
     return app;
 }
 
-Application::Application() : prefsRoot_(defaultPreferencesRoot()) {
+Application::Application() : prefsRoot_(defaultPreferencesRoot()), ui_(std::make_unique<Ui>()) {
     prefs_.load(hostPreferencesFile(prefsRoot_));
 }
 
@@ -36,6 +37,7 @@ void Application::reset() {
     responder_ = nullptr;
     cursor_ = {};
     modifiers_ = 0;
+    ui_->reset();
     prefs_.load(hostPreferencesFile(prefsRoot_));
 }
 
@@ -58,6 +60,7 @@ void Application::closeDocument(Document* doc) {
 
 void Application::alert(AlertRecord::Kind kind, const std::string& text) {
     alerts_.push_back({kind, text});
+    ui_->noteAlert(alerts_.back());
     if (responder_) responder_(alerts_.back());
 }
 

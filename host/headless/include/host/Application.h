@@ -18,6 +18,7 @@ struct ArtObject;
 namespace host {
 
 class Document;
+class Ui;
 
 struct AlertRecord {
     enum Kind { Message, Error, Beep };
@@ -62,6 +63,9 @@ public:
     void setModifierKeys(std::uint32_t keys) { modifiers_ = keys; }
     std::uint32_t modifierKeys() const { return modifiers_; }
 
+    // Panels, dialogs, focus and menus (host/Ui.h).
+    Ui& ui() { return *ui_; }
+
 private:
     Application();
 
@@ -73,6 +77,7 @@ private:
     HostPreferences prefs_;
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
+    std::unique_ptr<Ui> ui_;
 };
 
 }  // namespace host

@@ -1,9 +1,14 @@
-// The host application as the plug-in sees it: the current document and the host's preferences.
+// The host application as the plug-in sees it: the current document, the host's preferences and
+// its menu groups.
 #pragma once
+
+#include <cstdint>
+#include <memory>
 
 namespace hdi::core {
 
 class CurrentDocument;
+class MenuGroup;
 namespace ai { class Preferences; }
 
 class Illustrator {
@@ -14,6 +19,12 @@ public:
     CurrentDocument* currentDocument();
     // The host's own preference store. Not owned by the caller.
     ai::Preferences* preferences();
+
+    // --- Menus
+    // The host's menu groups (its own and every plug-in's), in creation order.
+    std::uint32_t menuGroupCount() const;
+    // A new handle to the group at the index, owned by the caller; null past the last group.
+    std::unique_ptr<MenuGroup> menuGroupAtIndex(std::uint32_t index) const;
 
 private:
     Illustrator() = default;
