@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "hdi/core/ArtboardPoint.h"
+#include "host/AppInfo.h"
+#include "host/MainThreadQueue.h"
+#include "host/Network.h"
 
 struct ArtObject;
 
@@ -84,6 +87,13 @@ public:
     void unregisterNode(const ArtObject* node) { nodes_.erase(node); }
     bool knows(const ArtObject* node) const { return nodes_.count(node) != 0; }
 
+    // Work of framework threads waits here until the driver pumps it; the network web requests
+    // may use; the host's version, its registered user and the addresses it was asked to open.
+    // reset() empties the queue and restores the other two to their defaults.
+    MainThreadQueue& mainThreadQueue() { return mainQueue_; }
+    Network& network() { return network_; }
+    AppInfo& appInfo() { return appInfo_; }
+
 private:
     Application();
 
@@ -96,6 +106,9 @@ private:
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
     std::unordered_set<const ArtObject*> nodes_;
+    MainThreadQueue mainQueue_;
+    Network network_;
+    AppInfo appInfo_;
 };
 
 // Whether a raw handle names live art of an open document.

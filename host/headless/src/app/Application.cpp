@@ -40,6 +40,9 @@ void Application::reset() {
     cursor_ = {};
     modifiers_ = 0;
     prefs_.load(hostPreferencesFile(prefsRoot_));
+    mainQueue_.clear();
+    network_.reset();
+    appInfo_ = {};
 }
 
 Document& Application::newDocument(const std::string& name) {

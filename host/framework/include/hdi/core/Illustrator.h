@@ -1,6 +1,8 @@
 // The host application as the plug-in sees it: the current document and the host's preferences.
 #pragma once
 
+#include <string>
+
 namespace hdi::core {
 
 class CurrentDocument;
@@ -14,6 +16,12 @@ public:
     CurrentDocument* currentDocument();
     // The host's own preference store. Not owned by the caller.
     ai::Preferences* preferences();
+
+    // The host's version and its registered user, and the user's web browser.
+    int majorVersion();
+    std::string userName();
+    std::string userOrganization();
+    void openURL(const std::string& address);
 
 private:
     Illustrator() = default;
