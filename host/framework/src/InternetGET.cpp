@@ -74,7 +74,7 @@ Outcome failed(std::string error) {
     return o;
 }
 
-// Lowercased scheme and host of an address; nullopt when it is not a web address.
+// The scheme (lowercase) and host of an address; nullopt when it is not a web address.
 std::optional<std::pair<std::string, std::string>> schemeAndHost(const std::string& address) {
     CURLU* url = curl_url();
     if (!url) return std::nullopt;
