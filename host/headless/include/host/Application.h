@@ -106,9 +106,9 @@ private:
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
     std::unordered_set<const ArtObject*> nodes_;
-    MainThreadQueue mainQueue_;
     Network network_;
     AppInfo appInfo_;
+    MainThreadQueue mainQueue_;  // last, so its dropped tasks go before what their workers use
 };
 
 // Whether a raw handle names live art of an open document.
