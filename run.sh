@@ -9,7 +9,7 @@ root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 4)
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev python3)
+          nlohmann-json3-dev python3 libcurl4-openssl-dev libssl-dev)
 
 ensure_packages() {
   local missing=()

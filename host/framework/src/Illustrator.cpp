@@ -1,4 +1,4 @@
-// The host application as the plug-in sees it: the current document, the host's preferences, menus.
+// The host application as the plug-in sees it.
 #include "hdi/core/Illustrator.h"
 
 #include "hdi/core/AiPreferences.h"
@@ -35,6 +35,19 @@ std::unique_ptr<MenuGroup> Illustrator::menuGroupAtIndex(std::uint32_t index) co
     if (index >= groups.size()) return nullptr;
     return std::make_unique<MenuGroup>(__accessCtor(const_cast<_t_MenuGroupOpaque*>(groups[index]),
                                                     groups[index]->opener));
+}
+
+// --- The host's version, its registered user and the browser: the headless host answers what
+// the driver set, and records the addresses it is asked to open instead of opening them.
+
+int Illustrator::majorVersion() { return host::Application::instance().appInfo().majorVersion; }
+
+std::string Illustrator::userName() { return host::Application::instance().appInfo().userName; }
+
+std::string Illustrator::userOrganization() { return host::Application::instance().appInfo().userOrganization; }
+
+void Illustrator::openURL(const std::string& address) {
+    host::Application::instance().appInfo().openedUrls.push_back(address);
 }
 
 }  // namespace hdi::core

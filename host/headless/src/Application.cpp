@@ -39,6 +39,9 @@ void Application::reset() {
     modifiers_ = 0;
     ui_->reset();
     prefs_.load(hostPreferencesFile(prefsRoot_));
+    mainQueue_.clear();
+    network_.reset();
+    appInfo_ = {};
 }
 
 Document& Application::newDocument(const std::string& name) {

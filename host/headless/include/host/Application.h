@@ -12,6 +12,9 @@
 
 #include "hdi/core/ArtboardPoint.h"
 #include "host/HostPreferences.h"
+#include "host/AppInfo.h"
+#include "host/MainThreadQueue.h"
+#include "host/Network.h"
 
 struct ArtObject;
 
@@ -66,6 +69,13 @@ public:
     // Panels, dialogs, focus and menus (host/Ui.h).
     Ui& ui() { return *ui_; }
 
+    // Work of framework threads waits here until the driver pumps it; the network web requests
+    // may use; the host's version, its registered user and the addresses it was asked to open.
+    // reset() empties the queue and restores the other two to their defaults.
+    MainThreadQueue& mainThreadQueue() { return mainQueue_; }
+    Network& network() { return network_; }
+    AppInfo& appInfo() { return appInfo_; }
+
 private:
     Application();
 
@@ -78,6 +88,9 @@ private:
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
     std::unique_ptr<Ui> ui_;
+    Network network_;
+    AppInfo appInfo_;
+    MainThreadQueue mainQueue_;  // last, so its dropped tasks go before what their workers use
 };
 
 }  // namespace host

@@ -1,9 +1,10 @@
-// The host application as the plug-in sees it: the current document, the host's preferences and
-// its menu groups.
+// The host application as the plug-in sees it: the current document, the host's preferences, its
+// menu groups, its version and registered user, and the user's web browser.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace hdi::core {
 
@@ -25,6 +26,12 @@ public:
     std::uint32_t menuGroupCount() const;
     // A new handle to the group at the index, owned by the caller; null past the last group.
     std::unique_ptr<MenuGroup> menuGroupAtIndex(std::uint32_t index) const;
+
+    // The host's version and its registered user, and the user's web browser.
+    int majorVersion();
+    std::string userName();
+    std::string userOrganization();
+    void openURL(const std::string& address);
 
 private:
     Illustrator() = default;
