@@ -102,6 +102,28 @@ TEST_F(LineTest, BegunAtTheFirstEndAndDrawnOutwardItBecomesOnePathWithTheTrack) 
     EXPECT_POINT_NEAR(paths[0]->segs[1].p, ArtboardPoint(100, 0));
 }
 
+// The join must never open a closed path: the line stays a path of its own beside it.
+TEST_F(LineTest, BegunOnACornerOfAClosedPathItStaysApartAndThePathStaysClosed) {
+    ArtObject* rectangle = trackPath({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    doc->setClosed(rectangle, true);
+    const auto before = rectangle->segs;
+    struct Case {
+        ArtboardPoint from, to;
+    };
+    for (const Case& c : {Case{{0, 0}, {-50, 0}}, Case{{0, 100}, {0, 150}}}) {
+        driver.stroke(c.from, {c.to});
+        ASSERT_TRUE(host::isLiveArt(rectangle));
+        EXPECT_TRUE(rectangle->closed);
+        EXPECT_EQ(rectangle->segs, before);
+        const auto made = pathsBesides({rectangle});
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->segs, host::cornerAnchors({c.from, c.to}));
+        EXPECT_EQ(doc->selection(), made);
+        EXPECT_EQ(driver.atMouseUp().refPath, rectangle);
+        doc->dispose(made[0]);
+    }
+}
+
 TEST_F(LineTest, ALockedPathUnderTheStartIsNeitherFollowedNorJoined) {
     ArtObject* track = trackPath({{0, 0}, {100, 0}}, lentColour(), 2.0);
     ArtObject* other = trackPath({{0, 300}, {10, 300}});

@@ -25,7 +25,8 @@ extern std::vector<ArtObject*> vMatches;
 // and set to null while a holds both.
 bool concat_path(ArtObject*& a, ArtObject*& b, double maxDistance, double maxVariance, double alignTolerance);
 // Which ends meet: 1 first/first, 2 last/first, 3 first/last, 4 last/last (of a/b), or 0 when
-// the nearest pair is farther apart than maxDistance or turns by more than maxVariance degrees.
+// the nearest pair is farther apart than maxDistance or turns by more than maxVariance degrees,
+// and always when either path is closed.
 std::int16_t getConnectionRoute(ArtObject* a, ArtObject* b, double maxDistance, double maxVariance);
 // The turn across the joint of a route, in whole degrees from 0 to 180.
 double tangentVariance(ArtObject* a, ArtObject* b, std::int16_t route);
