@@ -10,10 +10,7 @@ namespace vx::geo {
 
 using hdi::core::ArtboardSegPoint;
 
-namespace {
-
-// The join proper; false when it refused, with both paths as they were.
-bool appendAnchors(ArtObject* target, ArtObject* piece, bool merge, bool average) {
+bool tryAppendPath(ArtObject* target, ArtObject* piece, bool merge, bool average) {
     if (target == piece) return false;
     // Null, removed, non-path or empty art has no end to join at; leave everything as it is.
     const int nA = anchorCount(target);
@@ -40,8 +37,6 @@ bool appendAnchors(ArtObject* target, ArtObject* piece, bool merge, bool average
     return true;
 }
 
-}  // namespace
-
 ArtboardSegPoint averageSegPoints(ArtboardSegPoint* a, ArtboardSegPoint* b, bool average) {
     if (!a || !b) {
         // A missing anchor has nothing to merge with; the one that is given stands as it is.
@@ -61,7 +56,7 @@ ArtboardSegPoint averageSegPoints(ArtboardSegPoint* a, ArtboardSegPoint* b, bool
 }
 
 void appendPath(ArtObject* target, ArtObject* piece, bool merge, bool average) {
-    appendAnchors(target, piece, merge, average);
+    tryAppendPath(target, piece, merge, average);
 }
 
 void concat_path(ArtObject* a, ArtObject* b, std::int16_t route, bool merge, bool average) {
@@ -70,13 +65,13 @@ void concat_path(ArtObject* a, ArtObject* b, std::int16_t route, bool merge, boo
     switch (route) {
         case 1:
             reverseAIPath(a);
-            if (!appendAnchors(a, b, merge, average)) reverseAIPath(a);
+            if (!tryAppendPath(a, b, merge, average)) reverseAIPath(a);
             break;
-        case 2: appendAnchors(b, a, merge, average); break;
-        case 3: appendAnchors(a, b, merge, average); break;
+        case 2: tryAppendPath(b, a, merge, average); break;
+        case 3: tryAppendPath(a, b, merge, average); break;
         case 4:
             reverseAIPath(b);
-            if (!appendAnchors(a, b, merge, average)) reverseAIPath(b);
+            if (!tryAppendPath(a, b, merge, average)) reverseAIPath(b);
             break;
         default: break;
     }

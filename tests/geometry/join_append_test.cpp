@@ -132,7 +132,7 @@ TEST_P(AppendPathLimitTest, JoinsUpTo32000AnchorsAndRefusesBeyondWithTheTargetAn
     const auto targetBefore = anchorsOf(target);
     const auto pieceBefore = anchorsOf(piece);
 
-    vx::geo::appendPath(target, piece, c.merge, false);
+    EXPECT_EQ(vx::geo::tryAppendPath(target, piece, c.merge, false), c.joins);
 
     if (c.joins) {
         EXPECT_EQ(anchorsOf(target).size(), 32000u);

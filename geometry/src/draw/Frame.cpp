@@ -101,14 +101,16 @@ hdi::core::PathStyle trackStyle(double width, bool lendWidth) {
 }
 
 void appendToReference(ArtObject* piece) {
-    appendPath(vxg.refPath, piece, true, false);
+    const bool atFirstEnd = vxg.refPathPlace == 2;
+    if (atFirstEnd) reverseAIPath(vxg.refPath);
+    // A refused join must leave the path as the user drew it, in its own anchor order.
+    if (!tryAppendPath(vxg.refPath, piece, true, false) && atFirstEnd) reverseAIPath(vxg.refPath);
     Art(vxg.refPath).setSelected(true);
 }
 
 void joinAtEitherEnd(ArtObject* piece) {
     if (!isMouseUpPass() || !vxg.refPath) return;
     if (vxg.refPathPlace != 2 && vxg.refPathPlace != 4) return;
-    if (vxg.refPathPlace == 2) reverseAIPath(vxg.refPath);
     appendToReference(piece);
 }
 

@@ -66,11 +66,13 @@ void deselectAll();
 // its width too when lendWidth is set.
 hdi::core::PathStyle trackStyle(double width, bool lendWidth);
 
-// Appends the piece to the reference path's last end (merging the touching anchors), then
-// selects the reference path whether or not the join was accepted.
+// Appends the piece to the end of the reference path where the drag began (merging the touching
+// anchors), then selects the reference path whether or not the join was accepted. At the first
+// end the path is reversed first, so both ends grow it at its last anchor, and a refused join
+// turns it back.
 void appendToReference(ArtObject* piece);
-// The mouse-up join of the crossover and the curve: at the first end the reference path is
-// reversed first, so both ends grow the path at its last anchor; elsewhere nothing is joined.
+// The mouse-up join of the crossover and the curve: at either end of the reference path the
+// piece is appended; elsewhere nothing is joined.
 void joinAtEitherEnd(ArtObject* piece);
 
 // "No. " and the turnout number.

@@ -73,7 +73,6 @@ void joinTurnout(Art& straight, bool straightDrawn, Art& route) {
         if (straightDrawn) straight.setSelected(true);
         return;
     }
-    if (vxg.refPathPlace == 2) reverseRefPath();  // so the start point lies at its last end
     appendToReference(piece->aiArtHandle());
     if (beside) beside->setSelected(true);
 }
