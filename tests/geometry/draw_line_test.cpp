@@ -124,6 +124,47 @@ TEST_F(LineTest, BegunOnACornerOfAClosedPathItStaysApartAndThePathStaysClosed) {
     }
 }
 
+struct ClickCase {
+    const char* name;
+    std::vector<ArtboardPoint> track;  // empty: no track
+    ArtboardPoint at;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+class LineClickTest : public LineTest, public testing::WithParamInterface<ClickCase> {};
+
+// A click without a drag makes a line of no length. It draws nothing and joins nothing: the
+// document, its selection included, is left as the click found it.
+TEST_P(LineClickTest, AClickWithoutADragLeavesTheDocumentAsItWas) {
+    const ClickCase& c = GetParam();
+    ArtObject* other = trackPath({{0, 300}, {10, 300}});
+    doc->setSelected(other, true);
+    if (!c.track.empty()) doc->addPath(host::cornerAnchors(c.track));
+    const auto paths = doc->paths();
+    std::vector<std::vector<hdi::core::ArtboardSegPoint>> anchors;
+    for (const ArtObject* p : paths) anchors.push_back(p->segs);
+
+    driver.mouseDown(c.at);
+    driver.mouseUp(c.at);
+
+    ASSERT_EQ(doc->paths(), paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(paths[i]->segs, anchors[i]) << i;
+    EXPECT_EQ(doc->selection(), std::vector<ArtObject*>{other});
+    EXPECT_EQ(driver.atMouseUp().newPath, nullptr);
+    EXPECT_EQ(driver.atMouseUp().annoText, "0\"\n-0" + kDeg);
+    EXPECT_TRUE(app().alerts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LineClickTest,
+    testing::Values(ClickCase{"AtTheLastEnd", {{0, 0}, {100, 0}}, {100, 0}},
+                    ClickCase{"AtTheFirstEnd", {{0, 0}, {100, 0}}, {0, 0}},
+                    ClickCase{"OnASinglePointPath", {{50, 50}}, {50, 50}},
+                    ClickCase{"InTheMiddleOfAPath", {{0, 0}, {100, 0}}, {50, 0}},
+                    ClickCase{"OnEmptyCanvas", {}, {50, 50}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LineTest, ALockedPathUnderTheStartIsNeitherFollowedNorJoined) {
     ArtObject* track = trackPath({{0, 0}, {100, 0}}, lentColour(), 2.0);
     ArtObject* other = trackPath({{0, 300}, {10, 300}});

@@ -57,6 +57,15 @@ void drawTwoPointLine() {
     // install one on a later pass, and a locked path must not be stacked on or joined then either.
     if (!isEditablePath(vxg.refPath)) vxg.refPath = nullptr;
 
+    const double length = vxg.dragStartPoint | vxg.cursorPoint;
+    if (length == 0.0 && isMouseUpPass()) {
+        // A click without a drag: a line of no length is no track, and joining it would only
+        // put a second anchor on the path's end. The click leaves the document as it found it.
+        vxg.newPath = nullptr;
+        vxg.annoText = measureText(vxg.dragStartPoint, vxg.cursorPoint);
+        return;
+    }
+
     Art line;
     if (vxg.refPath) {
         const Art ref(vxg.refPath);
@@ -68,7 +77,6 @@ void drawTwoPointLine() {
         line = Art(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, layerGroup.get());
     }
 
-    const double length = vxg.dragStartPoint | vxg.cursorPoint;
     setOpenAnchors(line, {cornerAnchor(kOrigin), cornerAnchor(ArtboardPoint(length, 0.0))});
     place(line, vxg.workAngle);
     line.path()->setStyle(trackStyle(kTrackWidth, true));
