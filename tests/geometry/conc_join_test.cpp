@@ -6,21 +6,18 @@
 #include <cmath>
 #include <filesystem>
 
-#include "JoinTestSupport.h"
+#include "JoinFixture.h"
 #include "hdi/core/Art.h"
 #include "host/Svg.h"
-#include "vx/conc/Concat.h"
+#include "vx/conc/ConcatPath.h"
 
-namespace join_tests {
+namespace join_support {
 namespace {
 
 using hdi::core::Angle;
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
-
-// The point at distance d from the origin in direction degrees (counter-clockwise on screen).
-ArtboardPoint toward(double degrees, double d) { return ArtboardPoint().move(d, Angle(degrees, Angle::DegreesUnits)); }
 
 class ConcatTest : public JoinTest {
 protected:
@@ -425,4 +422,4 @@ TEST_F(ConcatTest, NullRemovedOrEmptyArtIsNotJoined) {
 }
 
 }  // namespace
-}  // namespace join_tests
+}  // namespace join_support

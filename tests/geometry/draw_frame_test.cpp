@@ -1,10 +1,12 @@
 // What the five drawing functions share: passes, the drop of an uneditable reference path, and
 // what a stroked reference path lends.
+#include <iostream>
 #include <string>
 
 #include "DrawFixture.h"
 #include "host/Application.h"
 #include "vx/geo/Draw.h"
+#include "vx/geo/HitInfo.h"
 
 namespace drag_support {
 namespace {
@@ -33,7 +35,9 @@ protected:
         testing::internal::CaptureStdout();  // the curve's diagnostics
     }
     void TearDown() override {
-        testing::internal::GetCapturedStdout();
+        // The test's failure reports went to standard output too.
+        const std::string captured = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::cout << captured;
         DrawTest::TearDown();
     }
 };
@@ -95,7 +99,7 @@ TEST_P(FrameTest, ALockedReferenceIsDroppedOnTheMouseDownPass) {
     DragDriver driver(tool.draw);
     driver.mouseDown({100, 0});
     EXPECT_EQ(vxg.refPath, nullptr);
-    EXPECT_EQ(vxg.refPathPlace, 4);
+    EXPECT_EQ(vxg.refPathPlace, vx::geo::kAtLastEnd);
     driver.drag({150, 0});
     driver.drag({160, 0});
     EXPECT_EQ(vxg.refPath, nullptr);

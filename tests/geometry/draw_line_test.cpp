@@ -5,6 +5,7 @@
 #include "hdi/core/Types.h"
 #include "host/Application.h"
 #include "vx/geo/Draw.h"
+#include "vx/geo/HitInfo.h"
 
 namespace drag_support {
 namespace {
@@ -261,7 +262,7 @@ TEST_F(TangentLineTest, TheOptionTestInstallsThePathAsTheReference) {
     driver.mouseDown({300, 300});
     driver.drag({100, 51}, kOption);
     EXPECT_EQ(vxg.refPath, track);
-    EXPECT_EQ(vxg.refPathPlace, 3);
+    EXPECT_EQ(vxg.refPathPlace, vx::geo::kElsewhereOnPath);
     EXPECT_POINT_NEAR(vxg.dragStartPoint, ArtboardPoint(100.4, 50.2));
     EXPECT_POINT_NEAR(vxg.hitPoint, ArtboardPoint(100.4, 50.2));
     EXPECT_POINT_NEAR(vxg.cursorPoint, ArtboardPoint(100.4, 50.2));
@@ -297,7 +298,7 @@ TEST_F(TangentLineTest, ALockedPathFoundWithOptionIsNotJoinedLater) {
     driver.mouseDown({300, 300});
     driver.drag({100, 200}, kOption);
     EXPECT_EQ(vxg.refPath, locked);
-    EXPECT_EQ(vxg.refPathPlace, 4);
+    EXPECT_EQ(vxg.refPathPlace, vx::geo::kAtLastEnd);
     driver.drag({150, 200});
     driver.mouseUp({150, 200});
     ASSERT_TRUE(host::isLiveArt(locked));

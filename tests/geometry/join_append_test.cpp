@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "JoinTestSupport.h"
+#include "JoinFixture.h"
 #include "hdi/core/Art.h"
 #include "host/Svg.h"
 #include "vx/geo/Join.h"
 
-namespace join_tests {
+namespace join_support {
 namespace {
 
 using hdi::core::ArtboardPoint;
@@ -273,4 +273,4 @@ TEST_F(JoinTest, GeoConcatOfAPathWithItselfChangesNothing) {
 }
 
 }  // namespace
-}  // namespace join_tests
+}  // namespace join_support

@@ -1,11 +1,11 @@
-// The join of two paths: route choice, the turn across the joint, the merged anchor and the
-// rewrite of the first path.
+#include "vx/conc/ConcatPath.h"
+
 #include <cmath>
 #include <vector>
 
-#include "../JoinAnchors.h"
+#include "JoinAnchors.h"
 #include "hdi/core/Art.h"
-#include "vx/conc/Concat.h"
+#include "vx/conc/ConcHelpers.h"
 
 namespace vx::conc {
 

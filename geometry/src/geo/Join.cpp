@@ -4,11 +4,15 @@
 
 #include "JoinAnchors.h"
 #include "hdi/core/Art.h"
-#include "vx/geo/HitInfo.h"
+#include "vx/geo/PathHelpers.h"
 
 namespace vx::geo {
 
 using hdi::core::ArtboardSegPoint;
+
+void appendPath(ArtObject* target, ArtObject* piece, bool merge, bool average) {
+    tryAppendPath(target, piece, merge, average);
+}
 
 bool tryAppendPath(ArtObject* target, ArtObject* piece, bool merge, bool average) {
     if (target == piece) return false;
@@ -53,10 +57,6 @@ ArtboardSegPoint averageSegPoints(ArtboardSegPoint* a, ArtboardSegPoint* b, bool
     }
     merged.corner = false;
     return merged;
-}
-
-void appendPath(ArtObject* target, ArtObject* piece, bool merge, bool average) {
-    tryAppendPath(target, piece, merge, average);
 }
 
 void concat_path(ArtObject* a, ArtObject* b, std::int16_t route, bool merge, bool average) {
