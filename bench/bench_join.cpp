@@ -16,7 +16,7 @@
 #include "hdi/core/ArtboardSegPoint.h"
 #include "host/Application.h"
 #include "host/Document.h"
-#include "vx/conc/Concat.h"
+#include "vx/conc/ConcatPath.h"
 #include "vx/geo/Join.h"
 
 namespace {

@@ -72,7 +72,7 @@ public:
     ArtObject* newPath = nullptr;   // the last piece drawn
     ArtObject* newPath2 = nullptr;  // the diverging route of the last turnout
     // Where on refPath the drag began: 0 nothing, 1 single-point path, 2 first end,
-    // 3 elsewhere or closed path, 4 last end.
+    // 3 elsewhere or closed path, 4 last end (named in vx/geo/HitInfo.h).
     std::int16_t refPathPlace = 0;
 
     std::string annoText;

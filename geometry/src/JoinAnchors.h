@@ -22,6 +22,6 @@ bool refuseTooManyPoints(int total);
 // place. The two parts are written where they belong rather than joined into one list first, which
 // would copy the whole path once more. False, with the path unchanged, past the limit.
 bool rewriteAnchors(ArtObject* path, const std::vector<hdi::core::ArtboardSegPoint>& head,
-                    const std::vector<hdi::core::ArtboardSegPoint>& tail = {});
+                    const std::vector<hdi::core::ArtboardSegPoint>& tail);
 
 }  // namespace vx::geo

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 namespace vx {
 
@@ -35,17 +35,85 @@ std::string fixedText(double value, int decimals) {
     return stream.str();
 }
 
-// strtod from a position of the text; end receives the position where the number ended, which
-// is pos itself when nothing could be read. The text's terminator stops it at the end.
-double readNumber(const std::string& text, std::size_t pos, std::size_t& end) {
-    const char* start = text.c_str() + pos;
-    char* stop = nullptr;
-    double value = std::strtod(start, &stop);
-    end = pos + static_cast<std::size_t>(stop - start);
-    return value;
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The white space that strtod and scanf skip before a number in the C locale.
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Where a run of decimal digits from pos ends.
+std::size_t skipDigits(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && isDigit(text[pos])) ++pos;
+    return pos;
 }
 
-char charAt(const std::string& text, std::size_t pos) { return pos < text.size() ? text[pos] : '\0'; }
+// The value of decimal digits with an optional point and exponent that do not fit a double:
+// infinity when the number is too large, zero when it is too small, as strtod gives them.
+double outOfRange(std::string_view mantissa, std::string_view exponent) {
+    // The power of ten of the leading non-zero digit, plus one; the number is too large when it
+    // is positive (a double ends near 1e308 and begins near 1e-324, so nothing in between is out
+    // of range).
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0.0;
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    long long magnitude =
+        first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
+
+    long long power = 0;
+    const bool negativePower = !exponent.empty() && exponent.front() == '-';
+    for (char c : exponent) {
+        // Far beyond any double either way; stop before the count itself could overflow.
+        if (isDigit(c) && power < 1'000'000'000) power = power * 10 + (c - '0');
+    }
+    magnitude += negativePower ? -power : power;
+    return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+// A decimal number from pos, read as strtod reads one in the C locale but nothing else: leading
+// white space, an optional sign, digits with an optional point, an optional exponent. Words such
+// as "inf" and "nan" and hexadecimal numbers are no number here, and the global locale's decimal
+// point plays no part. end receives where the number ended, pos itself when there is none (and
+// the value is then 0).
+double readNumber(std::string_view text, std::size_t pos, std::size_t& end) {
+    end = pos;
+    std::size_t i = pos;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+    const std::size_t mantissaStart = i;
+    i = skipDigits(text, i);
+    std::size_t digits = i - mantissaStart;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = i + 1;
+        i = skipDigits(text, fraction);
+        digits += i - fraction;
+    }
+    if (digits == 0) return 0.0;
+    const std::size_t mantissaEnd = i;
+
+    // An exponent counts only with at least one digit; "1e" and "1e+" read as 1.
+    std::size_t exponentStart = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            exponentStart = i + 1;
+            i = skipDigits(text, j);
+        }
+    }
+    end = i;
+
+    double value = 0.0;
+    const char* first = text.data() + mantissaStart;
+    const auto result = std::from_chars(first, text.data() + i, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = outOfRange(text.substr(mantissaStart, mantissaEnd - mantissaStart),
+                           text.substr(exponentStart, i - exponentStart));
+    }
+    return negative ? -value : value;
+}
+
+char charAt(std::string_view text, std::size_t pos) { return pos < text.size() ? text[pos] : '\0'; }
 
 }  // namespace
 
@@ -97,6 +165,7 @@ bool fractionValue(const std::string& text, double& out) {
     const double x = readNumber(text, 0, end1);
     const char c1 = charAt(text, end1);
 
+    double value = x;
     if (c1 == ' ') {
         std::size_t end2 = 0;
         const double y = readNumber(text, end1 + 1, end2);
@@ -104,45 +173,32 @@ bool fractionValue(const std::string& text, double& out) {
             std::size_t end3 = 0;
             const double z = readNumber(text, end2 + 1, end3);
             if (z == 0.0) return false;
-            out = x + y / z;
-            return true;
+            value = x + y / z;
         }
-        out = x;
-        return true;
-    }
-    if (c1 == '/') {
+    } else if (c1 == '/') {
         std::size_t end2 = 0;
         const double y = readNumber(text, end1 + 1, end2);
         if (y == 0.0) return false;
-        out = x / y;
-        return true;
+        value = x / y;
     }
-    out = x;
+    // Exponents too large for a double can meet as infinity over infinity, or infinity less
+    // infinity. That is no value at all, and one that every range test would let through.
+    if (std::isnan(value)) return false;
+    out = value;
     return true;
 }
 
 bool scanNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    double value = 0.0;
-    if (std::sscanf(text.c_str(), "%lf", &value) != 1) return false;
+    std::size_t end = 0;
+    const double value = readNumber(text, 0, end);
+    if (end == 0) return false;
     out = value;
     return true;
 }
 
 bool scanPoints(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    std::string lower = text;
-    // tolower takes an unsigned char value; bytes above 127 would be negative as char.
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-
-    double value = 0.0;
-    char p[2] = {};
-    char t[2] = {};
-    if (std::sscanf(lower.c_str(), "%lf %1[p]%1[t]", &value, p, t) == 3) {
-        out = value;
-        return true;
-    }
+    // The unit "pt" may follow in any letter case, but it never changes the value: with or
+    // without it, what is read is the text's leading number.
     return scanNumber(text, out);
 }
 

@@ -74,7 +74,7 @@ void DragDriver::drag(const ArtboardPoint& to, std::uint32_t keys) {
         vxg.flipSide = vx::geo::isClockwise(d, s);
         vxg.constrainedAngle = Angle(vx::geo::constrainTo(d, s, 45.0, 45.0), Angle::DegreesUnits);
         vxg.workAngle = vxg.constrainedAngle;
-    } else if (vxg.refPathPlace != 0) {
+    } else if (vxg.refPathPlace != vx::geo::kNoReferencePath) {
         vxg.flipSide = vx::geo::isClockwise(d, vx::geo::constrainTo(d, vxg.workAngle.asDegrees(), 180.0, 180.0));
     } else {
         vxg.workAngle = vxg.dragAngle;

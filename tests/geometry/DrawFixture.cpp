@@ -8,16 +8,6 @@ namespace drag_support {
 
 using hdi::core::ArtboardPoint;
 
-void DrawTest::SetUp() {
-    HostTest::SetUp();
-    vxg = vxGlobals();
-}
-
-void DrawTest::TearDown() {
-    vxg = vxGlobals();
-    HostTest::TearDown();
-}
-
 ArtObject* DrawTest::trackPath(std::initializer_list<ArtboardPoint> points, const hdi::core::ArtColor& colour,
                                double width) {
     ArtObject* path = line(points);

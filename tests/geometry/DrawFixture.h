@@ -1,5 +1,5 @@
-// The fixture of the drawing tests: a fresh host and a fresh vxg for each test, a drag driver,
-// and small readers of what a drawing left in the document.
+// The fixture of the drawing tests: a drag driver, and small readers of what a drawing left in
+// the document.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,17 +9,14 @@
 #include <vector>
 
 #include "DragDriver.h"
-#include "HostFixture.h"
+#include "GeometryFixture.h"
 #include "hdi/core/ArtboardSegPoint.h"
 #include "hdi/core/Style.h"
 
 namespace drag_support {
 
-class DrawTest : public testing_support::HostTest {
+class DrawTest : public geometry_support::GeometryTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // A path of corner anchors on top of the layer, stroked with the colour and width given.
     ArtObject* trackPath(std::initializer_list<hdi::core::ArtboardPoint> points,
                          const hdi::core::ArtColor& colour = hdi::core::ArtColor(1.0), double width = 1.0);

@@ -4,12 +4,13 @@
 
 #include <filesystem>
 
-#include "JoinTestSupport.h"
+#include "JoinFixture.h"
 #include "hdi/core/Art.h"
 #include "host/Svg.h"
-#include "vx/conc/Concat.h"
+#include "vx/conc/BatchJoin.h"
+#include "vx/conc/PathGathering.h"
 
-namespace join_tests {
+namespace join_support {
 namespace {
 
 using hdi::core::Angle;
@@ -269,4 +270,4 @@ TEST_F(BatchJoinTest, TestmeAlignsTheSecondAnchorOfTheFirstSelectedPathAndKeepsT
 }
 
 }  // namespace
-}  // namespace join_tests
+}  // namespace join_support

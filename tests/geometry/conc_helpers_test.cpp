@@ -5,18 +5,18 @@
 #include <cmath>
 #include <numbers>
 
-#include "JoinTestSupport.h"
+#include "JoinFixture.h"
 #include "hdi/core/Art.h"
-#include "vx/conc/Concat.h"
+#include "vx/conc/ConcHelpers.h"
+#include "vx/conc/ConcatPath.h"
+#include "vx/conc/PathGathering.h"
 
-namespace join_tests {
+namespace join_support {
 namespace {
 
 using hdi::core::Angle;
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
-
-ArtboardPoint toward(double degrees, double d) { return ArtboardPoint().move(d, Angle(degrees, Angle::DegreesUnits)); }
 
 struct MergeCase {
     const char* name;
@@ -200,4 +200,4 @@ TEST_F(ConcHelpersTest, ReverseAIPathTurnsTheAnchorOrderAndTheHandles) {
 }
 
 }  // namespace
-}  // namespace join_tests
+}  // namespace join_support

@@ -6,21 +6,18 @@
 #include <cmath>
 #include <filesystem>
 
-#include "JoinTestSupport.h"
+#include "JoinFixture.h"
 #include "hdi/core/Art.h"
 #include "host/Svg.h"
-#include "vx/conc/Concat.h"
+#include "vx/conc/ConcatPath.h"
 
-namespace join_tests {
+namespace join_support {
 namespace {
 
 using hdi::core::Angle;
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
-
-// The point at distance d from the origin in direction degrees (counter-clockwise on screen).
-ArtboardPoint toward(double degrees, double d) { return ArtboardPoint().move(d, Angle(degrees, Angle::DegreesUnits)); }
 
 class ConcatTest : public JoinTest {
 protected:
@@ -68,13 +65,37 @@ TEST_F(ConcatTest, ALineDrawnBackOverThePathDoesNotJoin) {
     EXPECT_EQ(pointsOf(lineVar), (std::vector<ArtboardPoint>{{10, 0}, {5, 0}}));
 }
 
-TEST_F(ConcatTest, AClosedReferencePathIsJoinedAtItsEndAnchorsAndTheResultStaysOpen) {
-    ArtObject* ref = line({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
-    ArtObject* lineVar = line({{0, 10}, {-10, 10}});  // from the last anchor, going on left
-    ArtObject* const newLine = lineVar;
-    EXPECT_TRUE(join(lineVar, ref));
-    EXPECT_EQ(pointsOf(newLine), (std::vector<ArtboardPoint>{{-10, 10}, {10, 10}, {10, 0}, {0, 0}}));
-    EXPECT_FALSE(newLine->closed());
+// A closed path has no ends: joining at one of its anchors would open it and lose its closing
+// side, so there is no route to or from it, whichever side it is on and whatever turn it makes.
+TEST_F(ConcatTest, AClosedPathIsNeverJoined) {
+    ArtObject* square = line({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    const auto squareBefore = anchorsOf(square);
+    struct Case {
+        const char* what;
+        std::vector<ArtboardPoint> line;
+    };
+    const Case cases[] = {
+        {"from its last anchor, going on left", {{0, 10}, {-10, 10}}},
+        {"from its anchor 0, going on left", {{0, 0}, {-10, 0}}},
+        {"into its anchor 0 from the left", {{-10, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        ArtObject* const newLine = path(host::cornerAnchors(c.line));
+        for (bool closedFirst : {false, true}) {
+            ArtObject* a = closedFirst ? square : newLine;
+            ArtObject* b = closedFirst ? newLine : square;
+            EXPECT_EQ(vx::conc::getConnectionRoute(a, b, kDistance, 180.0), 0) << c.what;
+            EXPECT_FALSE(vx::conc::concat_path(a, b, kDistance, 180.0, kAlign)) << c.what;
+            EXPECT_EQ(a, closedFirst ? square : newLine) << c.what;
+            EXPECT_EQ(b, closedFirst ? newLine : square) << c.what;
+        }
+        EXPECT_TRUE(alive(newLine)) << c.what;
+        EXPECT_EQ(pointsOf(newLine), c.line) << c.what;
+    }
+    EXPECT_TRUE(alive(square));
+    EXPECT_TRUE(square->closed());
+    EXPECT_EQ(anchorsOf(square), squareBefore);
+    EXPECT_TRUE(alertLog().empty());
 }
 
 // A one-anchor path has no first segment: its zero-length stand-in must not make the joint
@@ -401,4 +422,4 @@ TEST_F(ConcatTest, NullRemovedOrEmptyArtIsNotJoined) {
 }
 
 }  // namespace
-}  // namespace join_tests
+}  // namespace join_support

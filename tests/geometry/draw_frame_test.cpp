@@ -1,10 +1,12 @@
 // What the five drawing functions share: passes, the drop of an uneditable reference path, and
 // what a stroked reference path lends.
+#include <iostream>
 #include <string>
 
 #include "DrawFixture.h"
 #include "host/Application.h"
 #include "vx/geo/Draw.h"
+#include "vx/geo/HitInfo.h"
 
 namespace drag_support {
 namespace {
@@ -24,6 +26,7 @@ const Tool kTools[] = {
 };
 
 std::string toolName(const testing::TestParamInfo<Tool>& info) { return info.param.name; }
+void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
 
 class FrameTest : public DrawTest, public testing::WithParamInterface<Tool> {
 protected:
@@ -32,7 +35,9 @@ protected:
         testing::internal::CaptureStdout();  // the curve's diagnostics
     }
     void TearDown() override {
-        testing::internal::GetCapturedStdout();
+        // The test's failure reports went to standard output too.
+        const std::string captured = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::cout << captured;
         DrawTest::TearDown();
     }
 };
@@ -94,7 +99,7 @@ TEST_P(FrameTest, ALockedReferenceIsDroppedOnTheMouseDownPass) {
     DragDriver driver(tool.draw);
     driver.mouseDown({100, 0});
     EXPECT_EQ(vxg.refPath, nullptr);
-    EXPECT_EQ(vxg.refPathPlace, 4);
+    EXPECT_EQ(vxg.refPathPlace, vx::geo::kAtLastEnd);
     driver.drag({150, 0});
     driver.drag({160, 0});
     EXPECT_EQ(vxg.refPath, nullptr);
@@ -133,6 +138,33 @@ TEST_P(FrameTest, AStrokedReferenceLendsItsStroke) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, FrameTest, testing::ValuesIn(kTools), toolName);
+
+// The tools that join a piece onto either end of a path.
+class EndJoinTest : public DrawTest, public testing::WithParamInterface<Tool> {};
+
+// Begun at the first end, the track is reversed so that the piece can grow it at its last end.
+// When the point limit refuses the join, the track must come back in its own anchor order: a
+// refusal changes nothing.
+TEST_P(EndJoinTest, ARefusalAtTheFirstEndLeavesTheTrackInItsOwnOrder) {
+    // 32000 anchors from (0, 0) along +x: no piece of two or more anchors can be added.
+    std::vector<ArtboardPoint> points;
+    for (int i = 0; i < 32000; ++i) points.emplace_back(0.01 * i, 0.0);
+    ArtObject* track = doc->addPath(host::cornerAnchors(points));
+    const auto before = track->segs();
+    DragDriver driver(GetParam().draw);
+    testing::internal::CaptureStdout();  // the curve's and the turnout's diagnostics
+    driver.stroke({0, 0}, {{-50, 0}});
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(app().alerts().size(), 1u);
+    EXPECT_EQ(app().alerts()[0].text, "Joining paths would create too many points for one path object.");
+    ASSERT_TRUE(host::isLiveArt(track));
+    ASSERT_EQ(track->segs().size(), before.size());
+    EXPECT_EQ(track->segs().front().p, ArtboardPoint(0, 0));
+    EXPECT_TRUE(track->segs() == before) << "the track's anchors changed";
+    EXPECT_FALSE(pathsBesides({track}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, EndJoinTest, testing::Values(kTools[0], kTools[1], kTools[2]), toolName);
 
 TEST_F(DrawTest, FigureScalesDoesNothing) {
     trackPath({{0, 0}, {100, 0}});

@@ -5,6 +5,7 @@
 #include "hdi/core/Types.h"
 #include "host/Application.h"
 #include "vx/geo/Draw.h"
+#include "vx/geo/HitInfo.h"
 
 namespace drag_support {
 namespace {
@@ -102,6 +103,69 @@ TEST_F(LineTest, BegunAtTheFirstEndAndDrawnOutwardItBecomesOnePathWithTheTrack) 
     EXPECT_POINT_NEAR(paths[0]->segs()[1].p, ArtboardPoint(100, 0));
 }
 
+// The join must never open a closed path: the line stays a path of its own beside it.
+TEST_F(LineTest, BegunOnACornerOfAClosedPathItStaysApartAndThePathStaysClosed) {
+    ArtObject* rectangle = trackPath({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    doc->setClosed(rectangle, true);
+    const auto before = rectangle->segs();
+    struct Case {
+        ArtboardPoint from, to;
+    };
+    for (const Case& c : {Case{{0, 0}, {-50, 0}}, Case{{0, 100}, {0, 150}}}) {
+        driver.stroke(c.from, {c.to});
+        ASSERT_TRUE(host::isLiveArt(rectangle));
+        EXPECT_TRUE(rectangle->closed());
+        EXPECT_EQ(rectangle->segs(), before);
+        const auto made = pathsBesides({rectangle});
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->segs(), host::cornerAnchors({c.from, c.to}));
+        EXPECT_EQ(doc->selection(), made);
+        EXPECT_EQ(driver.atMouseUp().refPath, rectangle);
+        doc->dispose(made[0]);
+    }
+}
+
+struct ClickCase {
+    const char* name;
+    std::vector<ArtboardPoint> track;  // empty: no track
+    ArtboardPoint at;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+class LineClickTest : public LineTest, public testing::WithParamInterface<ClickCase> {};
+
+// A click without a drag makes a line of no length. It draws nothing and joins nothing: the
+// document, its selection included, is left as the click found it.
+TEST_P(LineClickTest, AClickWithoutADragLeavesTheDocumentAsItWas) {
+    const ClickCase& c = GetParam();
+    ArtObject* other = trackPath({{0, 300}, {10, 300}});
+    doc->setSelected(other, true);
+    if (!c.track.empty()) doc->addPath(host::cornerAnchors(c.track));
+    const auto paths = doc->paths();
+    std::vector<std::vector<hdi::core::ArtboardSegPoint>> anchors;
+    for (const ArtObject* p : paths) anchors.push_back(p->segs());
+
+    driver.mouseDown(c.at);
+    driver.mouseUp(c.at);
+
+    ASSERT_EQ(doc->paths(), paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(paths[i]->segs(), anchors[i]) << i;
+    EXPECT_EQ(doc->selection(), std::vector<ArtObject*>{other});
+    EXPECT_EQ(driver.atMouseUp().newPath, nullptr);
+    EXPECT_EQ(driver.atMouseUp().annoText, "0\"\n-0" + kDeg);
+    EXPECT_TRUE(app().alerts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LineClickTest,
+    testing::Values(ClickCase{"AtTheLastEnd", {{0, 0}, {100, 0}}, {100, 0}},
+                    ClickCase{"AtTheFirstEnd", {{0, 0}, {100, 0}}, {0, 0}},
+                    ClickCase{"OnASinglePointPath", {{50, 50}}, {50, 50}},
+                    ClickCase{"InTheMiddleOfAPath", {{0, 0}, {100, 0}}, {50, 0}},
+                    ClickCase{"OnEmptyCanvas", {}, {50, 50}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LineTest, ALockedPathUnderTheStartIsNeitherFollowedNorJoined) {
     ArtObject* track = trackPath({{0, 0}, {100, 0}}, lentColour(), 2.0);
     ArtObject* other = trackPath({{0, 300}, {10, 300}});
@@ -198,7 +262,7 @@ TEST_F(TangentLineTest, TheOptionTestInstallsThePathAsTheReference) {
     driver.mouseDown({300, 300});
     driver.drag({100, 51}, kOption);
     EXPECT_EQ(vxg.refPath, track);
-    EXPECT_EQ(vxg.refPathPlace, 3);
+    EXPECT_EQ(vxg.refPathPlace, vx::geo::kElsewhereOnPath);
     EXPECT_POINT_NEAR(vxg.dragStartPoint, ArtboardPoint(100.4, 50.2));
     EXPECT_POINT_NEAR(vxg.hitPoint, ArtboardPoint(100.4, 50.2));
     EXPECT_POINT_NEAR(vxg.cursorPoint, ArtboardPoint(100.4, 50.2));
@@ -234,7 +298,7 @@ TEST_F(TangentLineTest, ALockedPathFoundWithOptionIsNotJoinedLater) {
     driver.mouseDown({300, 300});
     driver.drag({100, 200}, kOption);
     EXPECT_EQ(vxg.refPath, locked);
-    EXPECT_EQ(vxg.refPathPlace, 4);
+    EXPECT_EQ(vxg.refPathPlace, vx::geo::kAtLastEnd);
     driver.drag({150, 200});
     driver.mouseUp({150, 200});
     ASSERT_TRUE(host::isLiveArt(locked));

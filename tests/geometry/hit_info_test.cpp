@@ -2,22 +2,26 @@
 
 #include <cmath>
 
-#include "HostFixture.h"
+#include "GeometryFixture.h"
 #include "hdi/core/Art.h"
 #include "hdi/core/HitData.h"
 #include "vx/geo/HitInfo.h"
+#include "vx/geo/PathAngles.h"
+#include "vx/geo/PathHelpers.h"
 #include "vxGlobals.h"
 
 using namespace hdi::core;
 
 namespace {
 
-class HitInfoTest : public testing_support::HostTest {
+using vx::geo::kAtFirstEnd;
+using vx::geo::kAtLastEnd;
+using vx::geo::kElsewhereOnPath;
+using vx::geo::kNoReferencePath;
+using vx::geo::kSinglePointPath;
+
+class HitInfoTest : public geometry_support::GeometryTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        vxg = vxGlobals();
-    }
     // What the mouse-down does before the analysis: the hit test and its point.
     void mouseDownAt(ArtboardPoint p, HitRequest request = SegPointOrSegmentHitRequest, double tol = 6.0) {
         vxg.startHitData = HitData(nullptr, p, request, tol);
@@ -36,15 +40,15 @@ TEST_F(HitInfoTest, WhereOnThePathTheDragBegan) {
         ArtboardPoint at;
         HitRequest request;
         ArtObject* path;
-        int place;
+        std::int16_t place;
         double degrees;
     };
     const Case cases[] = {
-        {"anchor at the first end", {1, 1}, SegPointOrSegmentHitRequest, open, 2, 0},
-        {"anchor at the last end, arriving upward", {100, -99}, SegPointOrSegmentHitRequest, open, 4, 90},
-        {"middle anchor: the tangent leaving it", {100, 2}, SegPointOrSegmentHitRequest, open, 3, 90},
-        {"segment", {50, 1}, SegPointOrSegmentHitRequest, open, 3, 0},
-        {"closed path, even at anchor 0", {300, 0}, SegPointOrSegmentHitRequest, closed, 3, 0},
+        {"anchor at the first end", {1, 1}, SegPointOrSegmentHitRequest, open, kAtFirstEnd, 0},
+        {"anchor at the last end, arriving upward", {100, -99}, SegPointOrSegmentHitRequest, open, kAtLastEnd, 90},
+        {"middle anchor: the tangent leaving it", {100, 2}, SegPointOrSegmentHitRequest, open, kElsewhereOnPath, 90},
+        {"segment", {50, 1}, SegPointOrSegmentHitRequest, open, kElsewhereOnPath, 0},
+        {"closed path, even at anchor 0", {300, 0}, SegPointOrSegmentHitRequest, closed, kElsewhereOnPath, 0},
     };
     for (const auto& c : cases) {
         vxg = vxGlobals();
@@ -59,14 +63,14 @@ TEST_F(HitInfoTest, WhereOnThePathTheDragBegan) {
 TEST_F(HitInfoTest, EndsCountWithinHalfAPointInEachCoordinate) {
     // Segment hits on a diagonal, at the hit point's offset from the end anchor.
     ArtObject* diagonal = line({{0, 0}, {100, 100}});
-    struct Case { double offset; int place; };
-    const Case fromFirst[] = {{0.4, 2}, {0.5, 3}};
+    struct Case { double offset; std::int16_t place; };
+    const Case fromFirst[] = {{0.4, kAtFirstEnd}, {0.5, kElsewhereOnPath}};
     for (const auto& c : fromFirst) {
         mouseDownAt({c.offset, c.offset}, SegmentHitRequest, 0.1);
         EXPECT_EQ(vxg.refPath, diagonal);
         EXPECT_EQ(vxg.refPathPlace, c.place) << c.offset;
     }
-    const Case fromLast[] = {{0.4, 4}, {0.5, 3}};
+    const Case fromLast[] = {{0.4, kAtLastEnd}, {0.5, kElsewhereOnPath}};
     for (const auto& c : fromLast) {
         mouseDownAt({100 - c.offset, 100 - c.offset}, SegmentHitRequest, 0.1);
         EXPECT_EQ(vxg.refPathPlace, c.place) << c.offset;
@@ -74,7 +78,7 @@ TEST_F(HitInfoTest, EndsCountWithinHalfAPointInEachCoordinate) {
     // Both ends within reach: the first end wins.
     line({{500, 0}, {520, -20}, {500.3, 0.2}});
     mouseDownAt({500.1, 0.1}, SegPointHitRequest, 1.0);
-    EXPECT_EQ(vxg.refPathPlace, 2);
+    EXPECT_EQ(vxg.refPathPlace, kAtFirstEnd);
 }
 
 TEST_F(HitInfoTest, SinglePointPathKeepsTheAngles) {
@@ -82,7 +86,7 @@ TEST_F(HitInfoTest, SinglePointPathKeepsTheAngles) {
     vxg.workAngle = vxg.hitTangentAngle = Angle(0.7);
     mouseDownAt({50, 51});
     EXPECT_EQ(vxg.refPath, dot);
-    EXPECT_EQ(vxg.refPathPlace, 1);
+    EXPECT_EQ(vxg.refPathPlace, kSinglePointPath);
     EXPECT_EQ(vxg.workAngle.asRadians(), 0.7);
     EXPECT_EQ(vxg.hitTangentAngle.asRadians(), 0.7);
 }
@@ -93,17 +97,17 @@ TEST_F(HitInfoTest, NothingHitEmptyHitAndOtherHitTypes) {
     vxg.refPath = path;
     mouseDownAt({50, 50});
     EXPECT_EQ(vxg.refPath, nullptr);
-    EXPECT_EQ(vxg.refPathPlace, 0);
+    EXPECT_EQ(vxg.refPathPlace, kNoReferencePath);
     EXPECT_EQ(vxg.workAngle.asRadians(), 0.0);
     EXPECT_EQ(vxg.hitTangentAngle.asRadians(), 0.7);
     EXPECT_TRUE(app().alerts().empty());
 
     vxg.refPath = path;
-    vxg.refPathPlace = 4;
+    vxg.refPathPlace = kAtLastEnd;
     vxg.startHitData = HitData();
     vx::geo::getHitInfo();
     EXPECT_EQ(vxg.refPath, nullptr);
-    EXPECT_EQ(vxg.refPathPlace, 0);
+    EXPECT_EQ(vxg.refPathPlace, kNoReferencePath);
     ASSERT_EQ(app().alerts().size(), 1u);
     EXPECT_EQ(app().alerts()[0].text, "startHitData is empty");
 
@@ -112,13 +116,13 @@ TEST_F(HitInfoTest, NothingHitEmptyHitAndOtherHitTypes) {
                                      ArtboardSegPoint({100, 200}, {100, 200}, {100, 200}, false)});
     Art(curve).select();
     vxg.refPath = path;
-    vxg.refPathPlace = 4;
+    vxg.refPathPlace = kAtLastEnd;
     vxg.workAngle = Angle(0.3);
     vxg.startHitData = HitData(nullptr, {30, 170}, AllButGuidesHitRequest, 2.0);
     ASSERT_EQ(vxg.startHitData.hitType(), OutHandleHitType);
     vx::geo::getHitInfo();
     EXPECT_EQ(vxg.refPath, path);
-    EXPECT_EQ(vxg.refPathPlace, 4);
+    EXPECT_EQ(vxg.refPathPlace, kAtLastEnd);
     EXPECT_EQ(vxg.workAngle.asRadians(), 0.3);
 }
 
@@ -127,7 +131,7 @@ TEST_F(HitInfoTest, LockedAndHiddenArtIsStillAnalysedButNotEditable) {
     doc->setLocked(locked, true);
     mouseDownAt({50, 0});
     EXPECT_EQ(vxg.refPath, locked);
-    EXPECT_EQ(vxg.refPathPlace, 3);
+    EXPECT_EQ(vxg.refPathPlace, kElsewhereOnPath);
 
     ArtObject* plain = line({{0, 10}, {100, 10}});
     ArtObject* hidden = line({{0, 20}, {100, 20}});
@@ -199,12 +203,18 @@ TEST_F(HitInfoTest, DirectionHelpersNoToolCalls) {
     EXPECT_NEAR(vx::geo::figureBezAngle(art.path(), 0, 0.5), 0, 1e-9);
     EXPECT_NEAR(vx::geo::figureBezAngle(art.path(), 1, 0.5), 90, 1e-9);
 
-    vx::geo::figureInOutAngles(art);
-    EXPECT_NEAR(vx::geo::figuredInAngle.asDegrees(), 0, 1e-9);
-    EXPECT_NEAR(vx::geo::figuredOutAngle.asDegrees(), 90, 1e-9);
+    Angle in(1.0), out(1.0);
+    vx::geo::figureInOutAngles(art, in, out);
+    EXPECT_NEAR(in.asDegrees(), 0, 1e-9);
+    EXPECT_NEAR(out.asDegrees(), 90, 1e-9);
+    vx::geo::figureInOutAngles(Art(), in, out);
+    EXPECT_EQ(in.asRadians(), 0.0);
+    EXPECT_EQ(out.asRadians(), 0.0);
+    // The tool family's form keeps neither direction; for an empty art it clears dragAngle.
     vxg.dragAngle = Angle(1.0);
+    vx::geo::figureInOutAngles(art);
+    EXPECT_EQ(vxg.dragAngle.asRadians(), 1.0);
     vx::geo::figureInOutAngles(Art());
-    EXPECT_EQ(vx::geo::figuredInAngle.asRadians(), 0.0);
     EXPECT_EQ(vxg.dragAngle.asRadians(), 0.0);
 
     // Whole degrees between a's start tangent and b's reversed start tangent.

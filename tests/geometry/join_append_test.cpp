@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "JoinTestSupport.h"
+#include "JoinFixture.h"
 #include "hdi/core/Art.h"
 #include "host/Svg.h"
 #include "vx/geo/Join.h"
 
-namespace join_tests {
+namespace join_support {
 namespace {
 
 using hdi::core::ArtboardPoint;
@@ -132,7 +132,7 @@ TEST_P(AppendPathLimitTest, JoinsUpTo32000AnchorsAndRefusesBeyondWithTheTargetAn
     const auto targetBefore = anchorsOf(target);
     const auto pieceBefore = anchorsOf(piece);
 
-    vx::geo::appendPath(target, piece, c.merge, false);
+    EXPECT_EQ(vx::geo::tryAppendPath(target, piece, c.merge, false), c.joins);
 
     if (c.joins) {
         EXPECT_EQ(anchorsOf(target).size(), 32000u);
@@ -273,4 +273,4 @@ TEST_F(JoinTest, GeoConcatOfAPathWithItselfChangesNothing) {
 }
 
 }  // namespace
-}  // namespace join_tests
+}  // namespace join_support

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <utility>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -103,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"1/0", false, 0}, ReadCase{"6 1/0", false, 0}, ReadCase{"6/", false, 0},
                     ReadCase{"6 1/", false, 0}, ReadCase{"6/abc", false, 0}));
 
+// Only decimal numbers are read: an optional sign, digits with an optional point, an optional
+// exponent. The words a C library would also take, and hexadecimal, are no number: at the start
+// of the text they read as 0, as a denominator they make a zero one. An exponent too large for a
+// double still gives infinity, one too small zero.
+INSTANTIATE_TEST_SUITE_P(
+    DecimalOnly, FractionValueTest,
+    testing::Values(ReadCase{"nan", true, 0}, ReadCase{"NAN(123)", true, 0}, ReadCase{"inf", true, 0},
+                    ReadCase{"-inf", true, 0}, ReadCase{"infinity", true, 0}, ReadCase{" +Infinity", true, 0},
+                    ReadCase{"0x10", true, 0}, ReadCase{"0X1p4", true, 0}, ReadCase{"-0x10", true, 0},
+                    ReadCase{"1/nan", false, 0}, ReadCase{"1/inf", false, 0}, ReadCase{"1/0x10", false, 0},
+                    ReadCase{"6 nan/2", true, 6}, ReadCase{"6 1/nan", false, 0}, ReadCase{"6 inf", true, 6},
+                    ReadCase{".5", true, 0.5}, ReadCase{"5.", true, 5}, ReadCase{"+2.5", true, 2.5},
+                    ReadCase{"1.e1", true, 10}, ReadCase{"-.5/2", true, -0.25}, ReadCase{"1.5e1/3", true, 5},
+                    ReadCase{"1e", true, 1}, ReadCase{"1e+/2", true, 1}, ReadCase{"2E-1", true, 0.2},
+                    ReadCase{"- 5", true, 0}, ReadCase{".", true, 0}, ReadCase{"\t\n7", true, 7},
+                    ReadCase{"1e400", true, kInf}, ReadCase{"-1e99999999999999999999", true, -kInf},
+                    ReadCase{"1e-400", true, 0}, ReadCase{"1/1e-400", false, 0},
+                    ReadCase{"0.0000000000000000000001e330", true, 1e308},
+                    // Two infinities make no value at all: read like an unreadable denominator.
+                    ReadCase{"1e999/1e999", false, 0}, ReadCase{"6 1e999/-1e999", false, 0},
+                    ReadCase{"1e999 -1e999/1", false, 0}, ReadCase{"1e999 1e999/1", true, kInf}));
+
 class ScanNumberTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ScanNumberTest, ReadsTheLeadingNumber) { expectRead(vx::scanNumber, GetParam()); }
@@ -113,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanNumberTest,
                                          ReadCase{"days 7", false, 0}, ReadCase{"", false, 0},
                                          ReadCase{"   ", false, 0}));
 
+INSTANTIATE_TEST_SUITE_P(DecimalOnly, ScanNumberTest,
+                         testing::Values(ReadCase{"nan", false, 0}, ReadCase{"-NaN", false, 0},
+                                         ReadCase{"inf", false, 0}, ReadCase{"infinity", false, 0},
+                                         ReadCase{" -Inf days", false, 0}, ReadCase{"0x10", true, 0},
+                                         ReadCase{"0x1p3", true, 0}, ReadCase{".5", true, 0.5},
+                                         ReadCase{"+", false, 0}, ReadCase{"-.", false, 0},
+                                         ReadCase{"1e400", true, kInf}, ReadCase{"-1e-400", true, 0}));
+
 class ScanPointsTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ScanPointsTest, ReadsTheNumberWithOrWithoutItsUnit) { expectRead(vx::scanPoints, GetParam()); }
@@ -122,7 +155,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanPointsTest,
                                          ReadCase{"12", true, 12}, ReadCase{"12 pT", true, 12},
                                          ReadCase{"12 px", true, 12}, ReadCase{"1.5e1pt", true, 15},
                                          ReadCase{"12\xB5m", true, 12}, ReadCase{"pt", false, 0},
-                                         ReadCase{"\xC9t\xE9", false, 0}, ReadCase{"", false, 0}));
+                                         ReadCase{"\xC9t\xE9", false, 0}, ReadCase{"", false, 0},
+                                         ReadCase{"inf pt", false, 0}, ReadCase{"0x10pt", true, 0}));
+
+// Switches the C library's number format to one whose decimal point is a comma for the life of
+// the object, making such a locale in a temporary folder when the machine has none installed.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale() {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (use(name)) return;
+        }
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() +
+                                    "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == -1) return;
+        ::setenv("LOCPATH", folder_.path().c_str(), 1);
+        use("de_DE.UTF-8");
+    }
+    ~CommaDecimalLocale() {
+        std::setlocale(LC_NUMERIC, "C");
+        ::unsetenv("LOCPATH");
+    }
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+
+    bool active() const { return active_; }
+
+private:
+    bool use(const char* name) {
+        active_ = std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",";
+        return active_;
+    }
+    testing_support::TempDir folder_;
+    bool active_ = false;
+};
+
+// What the user types is read the same whatever locale the host runs in.
+TEST(NumberReaders, ReadAPointAsTheDecimalPointInAnyLocale) {
+    const CommaDecimalLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    ASSERT_EQ(std::strtod("1.5", nullptr), 1.0) << "the C library should now stop at the point";
+    for (const ReadCase& c : {ReadCase{"1.5", true, 1.5}, ReadCase{"6 1/2", true, 6.5}, ReadCase{"2.5/2", true, 1.25},
+                              ReadCase{"1,5", true, 1}}) {
+        expectRead(vx::fractionValue, c);
+    }
+    expectRead(vx::scanNumber, {"2.25 days", true, 2.25});
+    expectRead(vx::scanPoints, {"0.5pt", true, 0.5});
+}
 
 TEST(FormatAIHandle, WritesTheAddressInHexadecimal) {
     const std::uintptr_t address = 0x7f00beef;

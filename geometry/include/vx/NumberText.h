@@ -20,9 +20,14 @@ std::string formatPoints(double value, short decimals);
 // positive infinity gives "inf".
 std::string formatAsFraction(double value);
 
+// The readers take decimal numbers only, whatever the locale: an optional sign, digits with an
+// optional point ("."), an optional exponent. "inf", "nan" and hexadecimal are no number; an
+// exponent too large for a double gives infinity.
+
 // Reads a number, a fraction "3/4" or a mixed number "6 1/2" (a blank between whole and
-// fraction). False only for a zero denominator; a text that is no number reads as 0.
-// out is written only when the result is true.
+// fraction). False for a zero denominator, a missing one included, and for a quotient of two
+// infinities (or a sum of opposite ones), which is no value; a text that does not begin with a
+// number reads as 0. out is written only when the result is true.
 bool fractionValue(const std::string& text, double& out);
 // The text's leading number (leading white space allowed); false for none. out is written only
 // when the result is true.

@@ -1,13 +1,15 @@
-// Batch joins over the document's open paths, the closing of a path whose ends meet, and the
-// handle-alignment check on the first selected path.
+#include "vx/conc/BatchJoin.h"
+
 #include <cstddef>
 #include <vector>
 
-#include "../JoinAnchors.h"
+#include "JoinAnchors.h"
 #include "hdi/core/Art.h"
 #include "hdi/core/Document.h"
 #include "hdi/core/Illustrator.h"
-#include "vx/conc/Concat.h"
+#include "vx/conc/ConcHelpers.h"
+#include "vx/conc/ConcatPath.h"
+#include "vx/conc/PathGathering.h"
 #include "vxGlobals.h"
 
 namespace vx::conc {

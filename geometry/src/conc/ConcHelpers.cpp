@@ -1,12 +1,13 @@
-// Small path and anchor helpers of the path joiner. Point arithmetic, anchor access and
-// reversal are the same as the track geometry's own, so they forward to it.
+#include "vx/conc/ConcHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "../JoinAnchors.h"
-#include "vx/conc/Concat.h"
-#include "vx/geo/HitInfo.h"
+#include "JoinAnchors.h"
+#include "vx/conc/PathGathering.h"
+#include "vx/geo/PathAngles.h"
+#include "vx/geo/PathHelpers.h"
 
 namespace vx::conc {
 
@@ -25,6 +26,8 @@ void safelyDisposeArt(ArtObject*& art) {
     art = nullptr;
 }
 
+// Reversal, anchor access and point arithmetic are the same as the track geometry's own, so
+// they forward to it.
 void reverseAIPath(ArtObject* art) { vx::geo::reverseAIPath(art); }
 
 ArtboardSegPoint getPathSegPt(ArtObject* art, std::int16_t i) { return vx::geo::getPathSegPt(art, i); }

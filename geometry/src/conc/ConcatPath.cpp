@@ -1,11 +1,11 @@
-// The join of two paths: route choice, the turn across the joint, the merged anchor and the
-// rewrite of the first path.
+#include "vx/conc/ConcatPath.h"
+
 #include <cmath>
 #include <vector>
 
-#include "../JoinAnchors.h"
+#include "JoinAnchors.h"
 #include "hdi/core/Art.h"
-#include "vx/conc/Concat.h"
+#include "vx/conc/ConcHelpers.h"
 
 namespace vx::conc {
 
@@ -53,6 +53,9 @@ std::int16_t getConnectionRoute(ArtObject* a, ArtObject* b, double maxDistance, 
     ArtboardPoint a0, a1, b0, b1;
     const hdi::core::Art artA(a), artB(b);
     if (artA.artType() != hdi::core::PathArtType || artB.artType() != hdi::core::PathArtType) return 0;
+    // A closed path has no ends. Joining at one of its anchors would rewrite it open, losing its
+    // closing side and a corner, so it is never joined.
+    if (artA.path()->closed() || artB.path()->closed()) return 0;
     if (!artA.path()->endPoints(a0, a1) || !artB.path()->endPoints(b0, b1)) return 0;
 
     const double distance[] = {a0 | b0, a1 | b0, a0 | b1, a1 | b1};

@@ -1,11 +1,10 @@
-// The module's lists of open paths and their gathering from the document's layers.
+#include "vx/conc/PathGathering.h"
+
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "hdi/core/Document.h"
 #include "hdi/core/Illustrator.h"
-#include "vx/conc/Concat.h"
 
 namespace vx::conc {
 

@@ -1,5 +1,5 @@
 // The Crossover tool: one S-shaped piece from the track at the drag start to the parallel track.
-#include "Frame.h"
+#include "draw/Frame.h"
 #include "vx/geo/Draw.h"
 #include "vxGlobals.h"
 
@@ -25,25 +25,25 @@ constexpr Coefficients kEndIn{1877.3643, 143.8945};
 }  // namespace
 
 void drawCrossover() {
-    dropUneditableReference();
-    const TrackScales s = trackScales();
+    vxg.refPath = usableReference(vxg.refPath, vxg.mouseDownPass);
+    const TrackScales s = trackScales(vxg.planScale, vxg.trackCenters, vxg.turnoutNumber, vxg.flipSide);
     const auto at = [&s](const Coefficients& c) { return ArtboardPoint(c.u * s.u, c.h * s.h); };
-    const Angle direction = pieceDirection();
+    const Angle direction = pieceDirection(vxg.workAngle, vxg.refPathPlace, vxg.dragAngle);
 
-    Art piece = newPieceArt();
+    Art piece = newPieceArt(vxg.refPath);
     setOpenAnchors(piece, {smoothAnchor(kOrigin, kOrigin, at(kStartOut)),
                            smoothAnchor(at(kMiddle), at(kMiddleIn), at(kMiddleOut)),
                            smoothAnchor(at(kEnd), at(kEndIn), at(kEnd))});
-    piece.path()->setStyle(trackStyle(kTrackWidth, true));
+    piece.path()->setStyle(trackStyle(kTrackWidth, true, vxg.refPath));
 
     deselectAll();
     ArtObject* handle = piece.aiArtHandle();
     vxg.newPath = handle;
-    place(piece, direction);
+    place(piece, direction, vxg.dragStartPoint);
     piece.setSelected(true);
 
-    joinAtEitherEnd(handle);
-    vxg.annoText = turnoutText();
+    if (isMouseUpPass(vxg.dragging, vxg.mouseDownPass)) joinAtEitherEnd(vxg.refPath, vxg.refPathPlace, handle);
+    vxg.annoText = turnoutText(vxg.turnoutNumber);
 }
 
 }  // namespace vx::geo

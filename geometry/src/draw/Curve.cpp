@@ -4,9 +4,10 @@
 #include <iostream>
 #include <vector>
 
-#include "Frame.h"
+#include "draw/Frame.h"
 #include "vx/NumberText.h"
 #include "vx/geo/Draw.h"
+#include "vx/geo/HitInfo.h"
 #include "vxGlobals.h"
 
 namespace vx::geo {
@@ -26,16 +27,16 @@ double handleLength(const Angle& sweep, double radius) {
     return sweep.asRadians() / (Angle::Pi() / 2.0).asRadians() * kKappa * radius;
 }
 
-std::string curveText() {
-    std::string text = formatNumber(vxg.curveRadius, -1);
+std::string curveText(double radius, double sliceDegrees, std::int16_t sliceCount) {
+    std::string text = formatNumber(radius, -1);
     text += "\"r\n";
-    text += formatNumber(vxg.sliceDegrees, -1);
+    text += formatNumber(sliceDegrees, -1);
     text += kDegreeSign;
-    if (vxg.sliceCount >= 2) {
+    if (sliceCount >= 2) {
         text += 'x';
-        text += formatNumber(vxg.sliceCount, -1);
+        text += formatNumber(sliceCount, -1);
         text += " = ";
-        text += formatNumber(vxg.sliceCount * vxg.sliceDegrees, -1);
+        text += formatNumber(sliceCount * sliceDegrees, -1);
         text += kDegreeSign;
         text += " total";
     }
@@ -45,13 +46,13 @@ std::string curveText() {
 }  // namespace
 
 void drawCurve() {
-    dropUneditableReference();
+    vxg.refPath = usableReference(vxg.refPath, vxg.mouseDownPass);
 
     // Begun on a path, the curve bends the other way by default.
-    const bool flip = vxg.flipSide != (vxg.refPathPlace != 0);
-    const Angle direction = pieceDirection();
+    const bool flip = vxg.flipSide != (vxg.refPathPlace != kNoReferencePath);
+    const Angle direction = pieceDirection(vxg.workAngle, vxg.refPathPlace, vxg.dragAngle);
 
-    const double r = curveRadiusPoints();
+    const double r = curveRadiusPoints(vxg.curveRadius, vxg.planScale);
     const Angle theta(vxg.sliceDegrees, Angle::DegreesUnits);
     const double k = handleLength(theta, r);
     vxg.easement = vxg.commandDown;
@@ -59,7 +60,7 @@ void drawCurve() {
     std::cout << "r = " << r << " pts" << std::endl;
     std::cout << "arcKappa = " << k << " pts" << std::endl;
 
-    Art curve = newPieceArt();
+    Art curve = newPieceArt(vxg.refPath);
     curve.path()->setClosed(false);
 
     std::vector<ArtboardSegPoint> anchors;
@@ -94,16 +95,16 @@ void drawCurve() {
     curve.path()->setSegPointCount(static_cast<std::int16_t>(anchors.size()));
 
     curve.scale(1.0, flip ? -1.0 : 1.0, kOrigin, false);
-    place(curve, direction, false);
+    place(curve, direction, vxg.dragStartPoint, false);
     ArtObject* handle = curve.aiArtHandle();
     vxg.newPath = handle;
 
-    curve.path()->setStyle(trackStyle(kTrackWidth, true));
+    curve.path()->setStyle(trackStyle(kTrackWidth, true, vxg.refPath));
     deselectAll();
     curve.setSelected(true);
 
-    joinAtEitherEnd(handle);
-    vxg.annoText = curveText();
+    if (isMouseUpPass(vxg.dragging, vxg.mouseDownPass)) joinAtEitherEnd(vxg.refPath, vxg.refPathPlace, handle);
+    vxg.annoText = curveText(vxg.curveRadius, vxg.sliceDegrees, vxg.sliceCount);
 }
 
 }  // namespace vx::geo

@@ -1,4 +1,4 @@
-#include "Frame.h"
+#include "draw/Frame.h"
 
 #include "hdi/core/Document.h"
 #include "hdi/core/Illustrator.h"
@@ -7,7 +7,7 @@
 #include "vx/geo/Draw.h"
 #include "vx/geo/HitInfo.h"
 #include "vx/geo/Join.h"
-#include "vxGlobals.h"
+#include "vx/geo/PathHelpers.h"
 
 namespace vx::geo {
 
@@ -15,34 +15,35 @@ void figureScales() {}
 
 namespace frame {
 
-bool isMouseUpPass() { return !vxg.dragging && !vxg.mouseDownPass; }
+bool isMouseUpPass(bool dragging, bool mouseDownPass) { return !dragging && !mouseDownPass; }
 
-void dropUneditableReference() {
-    if (vxg.mouseDownPass && !isEditablePath(vxg.refPath)) vxg.refPath = nullptr;
+ArtObject* usableReference(ArtObject* reference, bool mouseDownPass) {
+    return mouseDownPass && !isEditablePath(reference) ? nullptr : reference;
 }
 
-TrackScales trackScales() {
+TrackScales trackScales(double planScale, double trackCenters, double turnoutNumber, bool flipSide) {
     TrackScales s;
-    s.h = (vxg.planScale / 12.0) * (vxg.trackCenters * 0.5);
-    s.u = (vxg.turnoutNumber * 0.125) * s.h;  // from h before the flip, so u keeps its sign
-    if (vxg.flipSide) s.h = -s.h;
+    s.h = (planScale / 12.0) * (trackCenters * 0.5);
+    s.u = (turnoutNumber * 0.125) * s.h;  // from h before the flip, so u keeps its sign
+    if (flipSide) s.h = -s.h;
     return s;
 }
 
-double curveRadiusPoints() { return vxg.curveRadius * vxg.planScale * 6.0; }
+double curveRadiusPoints(double curveRadius, double planScale) { return curveRadius * planScale * 6.0; }
 
-double stubHalfLength() { return vxg.trackCenters * 0.5 * vxg.planScale / 12.0 * 72.0 * 0.6; }
-
-Angle alongReference() {
-    return Angle(constrainTo(vxg.dragAngle.asDegrees(), vxg.workAngle.asDegrees(), 180.0, 180.0),
-                 Angle::DegreesUnits);
+double stubHalfLength(double trackCenters, double planScale) {
+    return trackCenters * 0.5 * planScale / 12.0 * 72.0 * 0.6;
 }
 
-Angle pieceDirection() {
-    Angle direction(vxg.workAngle);
-    switch (vxg.refPathPlace) {
-        case 2: direction += Angle::Pi(); break;  // the tangent at the first end points into the path
-        case 3: direction = alongReference(); break;
+Angle alongReference(const Angle& dragAngle, const Angle& tangent) {
+    return Angle(constrainTo(dragAngle.asDegrees(), tangent.asDegrees(), 180.0, 180.0), Angle::DegreesUnits);
+}
+
+Angle pieceDirection(const Angle& workAngle, std::int16_t place, const Angle& dragAngle) {
+    Angle direction(workAngle);
+    switch (place) {
+        case kAtFirstEnd: direction += Angle::Pi(); break;  // the tangent there points into the path
+        case kElsewhereOnPath: direction = alongReference(dragAngle, workAngle); break;
         default: break;
     }
     return direction;
@@ -60,9 +61,9 @@ std::unique_ptr<Art> currentLayerGroup() {
     return layer ? layer->group() : nullptr;
 }
 
-Art newPieceArt() {
-    if (vxg.refPath) {
-        const Art ref(vxg.refPath);
+Art newPieceArt(ArtObject* reference) {
+    if (reference) {
+        const Art ref(reference);
         return Art(hdi::core::PathArtType, hdi::core::AbovePaintOrder, &ref);
     }
     return Art(hdi::core::PathArtType, hdi::core::AboveAllPaintOrder, nullptr);
@@ -73,24 +74,24 @@ void setOpenAnchors(Art& art, const std::vector<ArtboardSegPoint>& anchors) {
     art.path()->setSegPoints(0, anchors);
 }
 
-void place(Art& art, const Angle& direction, bool rotateContents, bool moveContents) {
+void place(Art& art, const Angle& direction, const ArtboardPoint& start, bool rotateContents, bool moveContents) {
     art.rotate(direction, kOrigin, rotateContents);
-    art.move(vxg.dragStartPoint, kOrigin, moveContents);
+    art.move(start, kOrigin, moveContents);
 }
 
 void deselectAll() {
     if (hdi::core::CurrentDocument* doc = hdi::core::Illustrator::instance()->currentDocument()) doc->deselectAllArt();
 }
 
-hdi::core::PathStyle trackStyle(double width, bool lendWidth) {
+hdi::core::PathStyle trackStyle(double width, bool lendWidth, ArtObject* reference) {
     hdi::core::PathStyle style;
     style.fillVisible = false;
     style.strokeVisible = true;
     style.stroke.width = width;
     style.stroke.dash = hdi::core::DashStyle();
     style.stroke.color = hdi::core::ArtColor(1.0);
-    if (vxg.refPath) {
-        const Art ref(vxg.refPath);
+    if (reference) {
+        const Art ref(reference);
         if (ref.hasStroke()) {
             const hdi::core::PathStyle lent = ref.path()->style();
             style.stroke.color = lent.stroke.color;
@@ -100,26 +101,28 @@ hdi::core::PathStyle trackStyle(double width, bool lendWidth) {
     return style;
 }
 
-void appendToReference(ArtObject* piece) {
-    appendPath(vxg.refPath, piece, true, false);
-    Art(vxg.refPath).setSelected(true);
+bool isAtAnEnd(std::int16_t place) { return place == kAtFirstEnd || place == kAtLastEnd; }
+
+void joinAtDragEnd(ArtObject* reference, std::int16_t place, ArtObject* piece) {
+    const bool atFirstEnd = place == kAtFirstEnd;
+    if (atFirstEnd) reverseAIPath(reference);
+    // A refused join must leave the path as the user drew it, in its own anchor order.
+    if (!tryAppendPath(reference, piece, true, false) && atFirstEnd) reverseAIPath(reference);
+    Art(reference).setSelected(true);
 }
 
-void joinAtEitherEnd(ArtObject* piece) {
-    if (!isMouseUpPass() || !vxg.refPath) return;
-    if (vxg.refPathPlace != 2 && vxg.refPathPlace != 4) return;
-    if (vxg.refPathPlace == 2) reverseAIPath(vxg.refPath);
-    appendToReference(piece);
+void joinAtEitherEnd(ArtObject* reference, std::int16_t place, ArtObject* piece) {
+    if (reference && isAtAnEnd(place)) joinAtDragEnd(reference, place, piece);
 }
 
-std::string turnoutText() {
+std::string turnoutText(double turnoutNumber) {
     std::string text = "No. ";
-    text += formatNumber(vxg.turnoutNumber, -1);
+    text += formatNumber(turnoutNumber, -1);
     return text;
 }
 
-std::string measureText(const ArtboardPoint& from, const ArtboardPoint& to) {
-    const double inches = (from | to) / 72.0 * (1.0 / vxg.planScale) * 12.0;
+std::string measureText(const ArtboardPoint& from, const ArtboardPoint& to, double planScale) {
+    const double inches = (from | to) / 72.0 * (1.0 / planScale) * 12.0;
     const double degrees = (from ^ to).asDegrees();
     std::string text = formatNumber(inches, -1);
     text += "\"\n";

@@ -4,10 +4,11 @@
 #include <iostream>
 #include <memory>
 
-#include "Frame.h"
+#include "draw/Frame.h"
 #include "hdi/core/Draw.h"
 #include "vx/geo/Draw.h"
 #include "vx/geo/HitInfo.h"
+#include "vx/geo/PathHelpers.h"
 #include "vxGlobals.h"
 
 namespace vx::geo {
@@ -27,6 +28,18 @@ constexpr Coefficients kRouteEndIn{808.0264, 28.9082};
 // The guide line runs on from the route's end, in h.
 constexpr double kGuideLength = 3000.0;
 
+// The control key's layouts: each press during a drag switches between the last two.
+enum class Layout {
+    Plain,
+    MirroredEndForEnd,  // about the middle of the straight leg
+    FromDivergingEnd,   // the route's end at the start point
+};
+
+Layout layoutOf(bool controlDown, bool controlToggle) {
+    if (!controlDown) return Layout::Plain;
+    return controlToggle ? Layout::MirroredEndForEnd : Layout::FromDivergingEnd;
+}
+
 void printLine(const char* text) { std::cout << text << std::endl; }
 
 // The layout laid from the diverging end: the route's end comes to the origin and the route is
@@ -42,17 +55,18 @@ void layFromDivergingEnd(Art& carrier, Art& route, Art* guide, const ArtboardPoi
     }
 }
 
-// The mouse-up join: which piece grows the reference path depends on the layout. The other
-// pieces stay separate paths and are selected beside it.
-void joinTurnout(Art& straight, bool straightDrawn, Art& route) {
-    const bool atAnEnd = vxg.refPath && (vxg.refPathPlace == 2 || vxg.refPathPlace == 4);
+// The mouse-up join onto the reference path when the drag began at one of its ends: which piece
+// grows the path depends on the layout. The other pieces stay separate paths and are selected
+// beside it.
+void joinTurnout(Art& straight, bool straightDrawn, Art& route, Layout layout, ArtObject* reference,
+                 std::int16_t place) {
     Art* piece = nullptr;
     Art* beside = nullptr;
-    if (atAnEnd) {
-        if (vxg.controlDown && !vxg.controlToggle) {
+    if (reference && isAtAnEnd(place)) {
+        if (layout == Layout::FromDivergingEnd) {
             piece = &route;  // already turned round by its layout
             beside = straightDrawn ? &straight : nullptr;
-        } else if (vxg.controlDown) {
+        } else if (layout == Layout::MirroredEndForEnd) {
             // Mirrored end for end, the common end lies ahead of the start point. Without the
             // straight leg no piece begins at the start point, so nothing is joined.
             if (straightDrawn) {
@@ -73,20 +87,20 @@ void joinTurnout(Art& straight, bool straightDrawn, Art& route) {
         if (straightDrawn) straight.setSelected(true);
         return;
     }
-    if (vxg.refPathPlace == 2) reverseRefPath();  // so the start point lies at its last end
-    appendToReference(piece->aiArtHandle());
+    joinAtDragEnd(reference, place, piece->aiArtHandle());
     if (beside) beside->setSelected(true);
 }
 
 }  // namespace
 
 void drawTurnout() {
-    dropUneditableReference();
-    const TrackScales s = trackScales();
+    vxg.refPath = usableReference(vxg.refPath, vxg.mouseDownPass);
+    const TrackScales s = trackScales(vxg.planScale, vxg.trackCenters, vxg.turnoutNumber, vxg.flipSide);
     const auto at = [&s](const Coefficients& c) { return ArtboardPoint(c.u * s.u, c.h * s.h); };
     // In the middle of a path, or with command held, the existing track is the straight leg.
-    const bool straightDrawn = vxg.refPathPlace != 3 && !vxg.commandDown;
-    const Angle direction = vxg.refPath ? alongReference() : Angle(vxg.workAngle);
+    const bool straightDrawn = vxg.refPathPlace != kElsewhereOnPath && !vxg.commandDown;
+    const Angle direction = vxg.refPath ? alongReference(vxg.dragAngle, vxg.workAngle) : Angle(vxg.workAngle);
+    const Layout layout = layoutOf(vxg.controlDown, vxg.controlToggle);
 
     const auto layerGroup = currentLayerGroup();
     Art carrier(hdi::core::GroupArtType, hdi::core::InsideOnTopPaintOrder, layerGroup.get());
@@ -106,7 +120,7 @@ void drawTurnout() {
     std::unique_ptr<Art> guide;
     if (vxg.dragging) guide = hdi::core::draw::line(routeEnd, routeEnd.move(std::fabs(kGuideLength * s.h), exit), nullptr);
 
-    const hdi::core::PathStyle style = trackStyle(kTrackWidth, true);
+    const hdi::core::PathStyle style = trackStyle(kTrackWidth, true, vxg.refPath);
     route.path()->setStyle(style);
     if (straightDrawn) {
         straight.path()->setStyle(style);
@@ -114,20 +128,17 @@ void drawTurnout() {
     }
     vxg.newPath2 = route.aiArtHandle();
 
-    if (vxg.controlDown) {
-        if (vxg.controlToggle) {
-            // Mirrored end for end about the middle of the straight leg.
-            const ArtboardPoint pivot(straightEnd.x * 0.5, 0.0);
-            carrier.scale(-1.0, 1.0, pivot, true);
-            if (guide) guide->scale(-1.0, 1.0, pivot, false);
-        } else {
-            layFromDivergingEnd(carrier, route, guide.get(), routeEnd, exit.asDegrees());
-        }
+    if (layout == Layout::MirroredEndForEnd) {
+        const ArtboardPoint pivot(straightEnd.x * 0.5, 0.0);
+        carrier.scale(-1.0, 1.0, pivot, true);
+        if (guide) guide->scale(-1.0, 1.0, pivot, false);
+    } else if (layout == Layout::FromDivergingEnd) {
+        layFromDivergingEnd(carrier, route, guide.get(), routeEnd, exit.asDegrees());
     }
 
     deselectAll();
-    place(carrier, direction, true, true);
-    if (guide) place(*guide, direction, false, false);
+    place(carrier, direction, vxg.dragStartPoint, true, true);
+    if (guide) place(*guide, direction, vxg.dragStartPoint, false, false);
 
     // The pieces leave the carrier for the top of the layer; the route ends up uppermost.
     route.reorder(hdi::core::AbovePaintOrder, &carrier);
@@ -135,8 +146,10 @@ void drawTurnout() {
     if (straightDrawn) straight.reorder(hdi::core::AbovePaintOrder, &carrier);
     carrier.dispose();
 
-    if (isMouseUpPass()) joinTurnout(straight, straightDrawn, route);
-    vxg.annoText = turnoutText();
+    if (isMouseUpPass(vxg.dragging, vxg.mouseDownPass)) {
+        joinTurnout(straight, straightDrawn, route, layout, vxg.refPath, vxg.refPathPlace);
+    }
+    vxg.annoText = turnoutText(vxg.turnoutNumber);
 }
 
 }  // namespace vx::geo

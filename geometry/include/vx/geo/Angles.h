@@ -1,5 +1,5 @@
 // Direction helpers in degrees (counter-clockwise on screen): snapping a drag to a grid of
-// directions and telling on which side of one direction another lies.
+// directions, telling on which side of one direction another lies, and the host's constrain angle.
 #pragma once
 
 namespace vx::geo {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hdi/core/AiPreferences.h"
+#include "hdi/core/Illustrator.h"
+
 namespace vx::geo {
 
 namespace {
@@ -61,5 +64,13 @@ bool isClockwise(double a, double b) {
 }
 
 bool within(double a, double b, double c) { return std::min(b, c) <= a && a <= std::max(b, c); }
+
+double sysConstrainAngle() {
+    // Read afresh each time: the user may change the host's constrain angle between drags.
+    double degrees = 0.0;
+    const hdi::core::ai::Preferences* prefs = hdi::core::Illustrator::instance()->preferences();
+    if (prefs && prefs->getFloatPref("", "constrain/angle", degrees)) return degrees;
+    return 0.0;
+}
 
 }  // namespace vx::geo

@@ -1,7 +1,7 @@
-// Path direction helpers that the drawing tools keep for their own checks and experiments.
+#include "vx/geo/PathAngles.h"
+
 #include <cmath>
 
-#include "vx/geo/HitInfo.h"
 #include "vxGlobals.h"
 
 namespace vx::geo {
@@ -9,22 +9,22 @@ namespace vx::geo {
 using hdi::core::Angle;
 using hdi::core::ArtboardPoint;
 
-Angle figuredInAngle;
-Angle figuredOutAngle;
-
 double ControlHandleLength(double radius, double degrees) { return radius * 0.5522768 * degrees / 90.0; }
 
-void figureInOutAngles(hdi::core::Art art) {
-    if (art.isEmpty()) {
-        figuredInAngle = figuredOutAngle = Angle();
-        vxg.dragAngle = Angle();
-        return;
-    }
-    hdi::core::PathArt* path = art.path();
+void figureInOutAngles(const hdi::core::Art& art, Angle& in, Angle& out) {
+    in = out = Angle();
+    if (art.isEmpty()) return;
+    const hdi::core::PathArt* path = art.path();
     const auto first = path->bezier(0);
     const auto last = path->bezier(static_cast<std::int16_t>(path->segCount() - 1));
-    figuredInAngle = first ? first->tangentAngle(0.0) : Angle();
-    figuredOutAngle = last ? last->tangentAngle(1.0) : Angle();
+    if (first) in = first->tangentAngle(0.0);
+    if (last) out = last->tangentAngle(1.0);
+}
+
+void figureInOutAngles(hdi::core::Art art) {
+    Angle in, out;
+    figureInOutAngles(art, in, out);
+    if (art.isEmpty()) vxg.dragAngle = Angle();
 }
 
 void figureTangentAngle() {

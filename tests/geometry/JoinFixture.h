@@ -1,27 +1,18 @@
-// A fixture for the path-joiner tests: a fresh host, document and drag-state record per test,
-// with helpers to build paths and read them back.
+// The fixture of the path-joiner tests: helpers to build paths and read them back, the alerts
+// shown, and the Line tool's join figures.
 #pragma once
 
-#include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "HostFixture.h"
+#include "GeometryFixture.h"
+#include "hdi/core/Angle.h"
 #include "hdi/core/ArtboardSegPoint.h"
 #include "host/Application.h"
 #include "host/Document.h"
 #include "vxGlobals.h"
 
-namespace hdi::core {
-// So failing comparisons print anchors readably.
-inline void PrintTo(const ArtboardSegPoint& s, std::ostream* os) {
-    *os << "{(" << s.p.x << ", " << s.p.y << ") in (" << s.in.x << ", " << s.in.y << ") out (" << s.out.x << ", "
-        << s.out.y << ")" << (s.corner ? " corner" : " smooth") << "}";
-}
-}  // namespace hdi::core
-
-namespace join_tests {
+namespace join_support {
 
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
@@ -33,17 +24,13 @@ inline constexpr double kAlign = 1.0;
 
 inline const std::string kTooManyPoints = "Joining paths would create too many points for one path object.";
 
-class JoinTest : public testing_support::HostTest {
-protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        vxg = vxGlobals();
-    }
-    void TearDown() override {
-        vxg = vxGlobals();  // its handles name art of a document about to close
-        HostTest::TearDown();
-    }
+// The point at distance d from the origin in direction degrees (counter-clockwise on screen).
+inline ArtboardPoint toward(double degrees, double d) {
+    return ArtboardPoint().move(d, hdi::core::Angle(degrees, hdi::core::Angle::DegreesUnits));
+}
 
+class JoinTest : public geometry_support::GeometryTest {
+protected:
     ArtObject* path(const std::vector<ArtboardSegPoint>& anchors, bool closed = false) {
         return doc->addPath(anchors, closed);
     }
@@ -73,11 +60,6 @@ protected:
         for (int k = first; k < first + n; ++k) points.emplace_back(2.0 * k, k % 2 != 0 ? 1.0 : 0.0);
         return host::cornerAnchors(points);
     }
-
-    // An anchor with handles given relative to it.
-    static ArtboardSegPoint smooth(ArtboardPoint p, ArtboardPoint inOffset, ArtboardPoint outOffset) {
-        return ArtboardSegPoint(p, p + inOffset, p + outOffset, false);
-    }
 };
 
-}  // namespace join_tests
+}  // namespace join_support

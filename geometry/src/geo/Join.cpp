@@ -4,16 +4,17 @@
 
 #include "JoinAnchors.h"
 #include "hdi/core/Art.h"
-#include "vx/geo/HitInfo.h"
+#include "vx/geo/PathHelpers.h"
 
 namespace vx::geo {
 
 using hdi::core::ArtboardSegPoint;
 
-namespace {
+void appendPath(ArtObject* target, ArtObject* piece, bool merge, bool average) {
+    tryAppendPath(target, piece, merge, average);
+}
 
-// The join proper; false when it refused, with both paths as they were.
-bool appendAnchors(ArtObject* target, ArtObject* piece, bool merge, bool average) {
+bool tryAppendPath(ArtObject* target, ArtObject* piece, bool merge, bool average) {
     if (target == piece) return false;
     // Null, removed, non-path or empty art has no end to join at; leave everything as it is.
     const int nA = anchorCount(target);
@@ -40,8 +41,6 @@ bool appendAnchors(ArtObject* target, ArtObject* piece, bool merge, bool average
     return true;
 }
 
-}  // namespace
-
 ArtboardSegPoint averageSegPoints(ArtboardSegPoint* a, ArtboardSegPoint* b, bool average) {
     if (!a || !b) {
         // A missing anchor has nothing to merge with; the one that is given stands as it is.
@@ -60,23 +59,19 @@ ArtboardSegPoint averageSegPoints(ArtboardSegPoint* a, ArtboardSegPoint* b, bool
     return merged;
 }
 
-void appendPath(ArtObject* target, ArtObject* piece, bool merge, bool average) {
-    appendAnchors(target, piece, merge, average);
-}
-
 void concat_path(ArtObject* a, ArtObject* b, std::int16_t route, bool merge, bool average) {
     if (a == b) return;
     // A refused join turns a reversed path back, so a refusal leaves both paths as they were.
     switch (route) {
         case 1:
             reverseAIPath(a);
-            if (!appendAnchors(a, b, merge, average)) reverseAIPath(a);
+            if (!tryAppendPath(a, b, merge, average)) reverseAIPath(a);
             break;
-        case 2: appendAnchors(b, a, merge, average); break;
-        case 3: appendAnchors(a, b, merge, average); break;
+        case 2: tryAppendPath(b, a, merge, average); break;
+        case 3: tryAppendPath(a, b, merge, average); break;
         case 4:
             reverseAIPath(b);
-            if (!appendAnchors(a, b, merge, average)) reverseAIPath(b);
+            if (!tryAppendPath(a, b, merge, average)) reverseAIPath(b);
             break;
         default: break;
     }
