@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace {
 

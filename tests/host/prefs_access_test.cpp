@@ -9,7 +9,7 @@
 
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 #include "prefs_support.h"
 
 namespace {
@@ -47,7 +47,7 @@ protected:
         EXPECT_TRUE(prefs_.save(file()));
         const host::PrefsValuePtr tree = host::parsePrefsText(readFile(file()));
         const host::PrefsValue* k = tree ? tree->member("Prefs")->member("k") : nullptr;
-        return k ? prefs_test::describe(*k) : "missing";
+        return k ? prefs_support::describe(*k) : "missing";
     }
 
     testing_support::TempDir dir_;
@@ -102,7 +102,7 @@ TEST_P(PrefsTypedAccess, FindsOnlyItsKindAndOtherwiseHoldsTheDefault) {
     }
     EXPECT_EQ(reached, c.reached);
     EXPECT_EQ(reads, c.reads);
-    const std::string unchanged = c.stored.empty() ? "missing" : prefs_test::describeRead(host::parsePrefsText(c.stored));
+    const std::string unchanged = c.stored.empty() ? "missing" : prefs_support::describeRead(host::parsePrefsText(c.stored));
     EXPECT_EQ(storedAfterSave(), c.reached ? setTo : unchanged);
 }
 
@@ -193,14 +193,14 @@ TEST_P(PrefsFloatValue, StoresNaNAsZeroAndHoldsTheFloatRange) {
     EXPECT_NE(text.find(std::string("\"a\":") + GetParam().written + ","), std::string::npos) << text;
 }
 
-constexpr double floatMax = 3.4028234663852886e38;
+constexpr double kFloatMax = 3.4028234663852886e38;
 
 INSTANTIATE_TEST_SUITE_P(
     Handles, PrefsFloatValue,
     testing::Values(FloatCase{std::nan(""), 0.0, "0"},
-                    FloatCase{std::numeric_limits<double>::infinity(), floatMax, "340282346638528859811704183484516925440"},
-                    FloatCase{-1e300, -floatMax, "-340282346638528859811704183484516925440"},
-                    FloatCase{floatMax, floatMax, "340282346638528859811704183484516925440"},
+                    FloatCase{std::numeric_limits<double>::infinity(), kFloatMax, "340282346638528859811704183484516925440"},
+                    FloatCase{-1e300, -kFloatMax, "-340282346638528859811704183484516925440"},
+                    FloatCase{kFloatMax, kFloatMax, "340282346638528859811704183484516925440"},
                     FloatCase{1e38, 1e38, "99999999999999997748809823456034029568"},
                     FloatCase{0.1, 0.1, "0.1"}, FloatCase{-2.0, -2.0, "-2"}));
 

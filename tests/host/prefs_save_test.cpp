@@ -30,13 +30,13 @@ private:
     host::ReplaceStepProbe previous_;
 };
 
-const std::string oldFile =
+const std::string kOldFile =
     "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":5,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":30\n\t}\n}";
 
 class PrefsSave : public testing::Test {
 protected:
     void SetUp() override {
-        writeFile(file(), oldFile);
+        writeFile(file(), kOldFile);
         ASSERT_TRUE(Preferences::load(file(), prefs_));
         ASSERT_TRUE(prefs_.getOrCreateFloatPref("radius", 1.0, radius_));
         radius_.setFloatValue(24.0);
@@ -62,7 +62,7 @@ TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
         ProbeGuard failing([](ReplaceStep step) { return step != GetParam(); });
         EXPECT_FALSE(prefs_.save(file()));
     }
-    EXPECT_EQ(readFile(file()), oldFile);
+    EXPECT_EQ(readFile(file()), kOldFile);
     EXPECT_EQ(filesInFolder(), 1u) << "the temporary file must go";
     EXPECT_EQ(radius_.floatValue(), 24.0) << "the values in memory stay";
 
@@ -93,7 +93,7 @@ TEST_F(PrefsSaveDeathTest, InterruptedBetweenWritingAndRenamingLeavesTheOldFileR
         },
         testing::ExitedWithCode(3), "");
 
-    EXPECT_EQ(readFile(file()), oldFile);
+    EXPECT_EQ(readFile(file()), kOldFile);
     Preferences next;
     ASSERT_TRUE(Preferences::load(file(), next));
     NumberPref radius;
@@ -145,7 +145,7 @@ TEST_F(PrefsSave, ATextThatNoFileCouldCarryFailsTheSaveAndKeepsTheOldFile) {
     ASSERT_TRUE(prefs_.getOrCreateStringPref("folder", "", path));
     path.setStringValue("C:\\Plans\\");
     EXPECT_FALSE(prefs_.save(file()));
-    EXPECT_EQ(readFile(file()), oldFile);
+    EXPECT_EQ(readFile(file()), kOldFile);
     path.setStringValue("C:\\Plans");
     EXPECT_TRUE(prefs_.save(file()));
     EXPECT_NE(readFile(file()).find("\"SaveCount\":6,"), std::string::npos);

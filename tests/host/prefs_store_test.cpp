@@ -27,7 +27,7 @@ std::string todayText() {
 }
 
 // What a new tree holds after its first save.
-const std::string newFileText = "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\"\n\t}\n}";
+const std::string kNewFileText = "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\"\n\t}\n}";
 
 class PrefsStore : public testing::Test {
 protected:
@@ -118,7 +118,7 @@ TEST_P(PrefsStoreForeignFile, GivesTheTreeOfANewFile) {
     load();
     EXPECT_FALSE(prefs_.isEmpty());
     ASSERT_TRUE(prefs_.save(file()));
-    EXPECT_EQ(readFile(file()), newFileText);
+    EXPECT_EQ(readFile(file()), kNewFileText);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <string>
 
-#include "host/PrefsValue.h"
+#include "prefs/PrefsValue.h"
 
-namespace prefs_test {
+namespace prefs_support {
 
 // JSON-like, one line: integers bare, floating values always with a point or exponent ("2.0"),
 // texts quoted with backslash, quote, tab and line feed escaped.
@@ -60,4 +60,4 @@ inline std::string describeRead(const host::PrefsValuePtr& tree) {
     return tree ? describe(*tree) : "unreadable";
 }
 
-}  // namespace prefs_test
+}  // namespace prefs_support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace host {
 namespace {
@@ -125,7 +125,7 @@ private:
             const bool nameBefore = colonAllowed;
             colonAllowed = false;
             if (c == '{' || c == '[') {
-                if (open.size() == prefsMaxDepth) return nullptr;
+                if (open.size() == kPrefsMaxDepth) return nullptr;
                 const bool isObject = c == '{';
                 open.push_back({isObject ? PrefsValue::makeObject() : PrefsValue::makeArray(), isObject, Await::Name, {}});
                 ++pos_;

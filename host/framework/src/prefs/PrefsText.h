@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "host/PrefsValue.h"
+#include "prefs/PrefsValue.h"
 
 namespace host {
 
 // The deepest nesting of containers the reader accepts; deeper text is unreadable.
-inline constexpr std::size_t prefsMaxDepth = 512;
+inline constexpr std::size_t kPrefsMaxDepth = 512;
 
 // Reads a file's whole content by the reader's rules. Null when the text is unreadable.
 PrefsValuePtr parsePrefsText(std::string_view fileContent);

@@ -1,10 +1,12 @@
+#include "hdi/core/Preferences.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
-#include "hdi/core/Preferences.h"
 #include "host/AtomicFile.h"
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace hdi::core {
 namespace {
@@ -12,6 +14,15 @@ namespace {
 using host::PrefsKind;
 using host::PrefsValue;
 using host::PrefsValuePtr;
+
+// The range of a 32-bit float, which numbers keep on their way in.
+constexpr double kFloatLimit = 3.4028234663852886e38;
+// 2^63: the first double beyond the 64-bit integers.
+constexpr double kIntegerLimit = 9223372036854775808.0;
+
+double keptFloat(double value) {
+    return std::isnan(value) ? 0.0 : std::clamp(value, -kFloatLimit, kFloatLimit);
+}
 
 // The key of that name in "Prefs" when it has a kind that fits, else a value of the handle's own.
 // The bool tells whether the handle reaches the tree.
@@ -26,12 +37,55 @@ std::pair<PrefsValuePtr, bool> findOrCreate(const PrefsValuePtr& root, const std
     return {std::move(fresh), false};
 }
 
-double keptFloat(double value) {
-    constexpr double limit = 3.4028234663852886e38;
-    return std::isnan(value) ? 0.0 : std::clamp(value, -limit, limit);
+}  // namespace
+
+std::string StringPref::stringValue() const {
+    return value_ ? value_->text() : std::string();
 }
 
-}  // namespace
+bool StringPref::setStringValue(const std::string& value) {
+    if (!value_) return false;
+    value_->setText(value);
+    return true;
+}
+
+std::int64_t NumberPref::intValue() const {
+    if (!value_) return 0;
+    if (value_->kind() == PrefsKind::Integer) return value_->integer();
+    const double rounded = std::round(value_->floating());
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= kIntegerLimit) return std::numeric_limits<std::int64_t>::max();
+    if (rounded <= -kIntegerLimit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(rounded);
+}
+
+double NumberPref::floatValue() const {
+    if (!value_) return 0.0;
+    if (value_->kind() == PrefsKind::Integer) return static_cast<double>(value_->integer());
+    return value_->floating();
+}
+
+bool NumberPref::setIntValue(std::int64_t value) {
+    if (!value_) return false;
+    value_->setInteger(value);
+    return true;
+}
+
+bool NumberPref::setFloatValue(double value) {
+    if (!value_) return false;
+    value_->setFloating(keptFloat(value));
+    return true;
+}
+
+bool BoolPref::boolValue() const {
+    return value_ && value_->boolean();
+}
+
+bool BoolPref::setBoolValue(bool value) {
+    if (!value_) return false;
+    value_->setBoolean(value);
+    return true;
+}
 
 Preferences::Preferences() = default;
 Preferences::~Preferences() = default;
