@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -14,6 +16,17 @@ namespace host {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Closes the file however the reading of it ends.
+struct Descriptor {
+    explicit Descriptor(int open) : fd(open) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd;
+};
 
 ReplaceStepProbe& probe() {
     static ReplaceStepProbe installed;
@@ -70,31 +83,39 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
     return -1;
 }
 
+// The whole content of the file open at fd, read straight into the text that is returned.
+std::optional<std::string> readRegularFile(int fd, std::size_t maxSize) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxSize)
+        return std::nullopt;
+    // The size is only a first guess: the file may change while it is read, and some files tell
+    // none. Room for one byte more shows a file that has grown.
+    std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == content.size()) {
+            if (length > maxSize) return std::nullopt;
+            content.resize(std::min(std::max<std::size_t>(2 * length, 4096), maxSize + 1));
+        }
+        const ssize_t got = ::read(fd, content.data() + length, content.size() - length);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    content.resize(length);
+    return content;
+}
+
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
     // Non-blocking, so that a pipe in the file's place cannot hang the load.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> content;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        content.emplace();
-        content->reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                content.reset();
-                break;
-            }
-            if (got == 0) break;
-            content->append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return content;
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.fd < 0) return std::nullopt;
+    return readRegularFile(file.fd, maxSize);
 }
 
 bool folderOfFileExists(const std::string& path) {

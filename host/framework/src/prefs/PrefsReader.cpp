@@ -21,15 +21,15 @@ bool startsWord(char c) { return c == 't' || c == 'T' || c == 'f' || c == 'F' ||
 bool startsScalar(char c) { return c == '"' || startsNumber(c) || startsWord(c); }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The file is read line by line with its carriage returns dropped, and every line ends in a line
-// feed, the last one included.
-std::string linesOf(std::string_view content) {
-    std::string text;
-    text.reserve(content.size() + 1);
+// The file is read line by line with its carriage returns dropped. The line feed that follows
+// every line, the last one included, changes nothing the reader does, so only the carriage
+// returns need a text of their own, and most files have none.
+std::string_view withoutReturns(std::string_view content, std::string& kept) {
+    if (content.find('\r') == std::string_view::npos) return content;
+    kept.reserve(content.size());
     for (char c : content)
-        if (c != '\r') text.push_back(c);
-    if (!content.empty() && content.back() != '\n') text.push_back('\n');
-    return text;
+        if (c != '\r') kept.push_back(c);
+    return kept;
 }
 
 // A floating number read as atof would, but in any locale and never infinite: the writer has no
@@ -63,7 +63,7 @@ std::int64_t readInteger(const char* first, const char* last) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view content) : text_(linesOf(content)) {}
+    explicit Reader(std::string_view content) : text_(withoutReturns(content, kept_)) {}
 
     PrefsValuePtr read() {
         skipBlanks();
@@ -186,7 +186,7 @@ private:
         std::size_t close = start;
         for (;;) {
             close = text_.find('"', close);
-            if (close == std::string::npos) return std::nullopt;
+            if (close == std::string_view::npos) return std::nullopt;
             if (text_[close - 1] != '\\') break;
             ++close;
         }
@@ -229,7 +229,8 @@ private:
         return nullptr;
     }
 
-    std::string text_;
+    std::string kept_;
+    std::string_view text_;
     std::size_t pos_ = 0;
 };
 

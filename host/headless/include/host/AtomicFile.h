@@ -2,6 +2,8 @@
 // a replacement fail at any of its steps.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,8 +11,9 @@
 
 namespace host {
 
-// The content of a regular file; nullopt when there is none at the path or it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path);
+// The content of a regular file; nullopt when there is none at the path, it cannot be read, or it
+// holds more than maxSize bytes (then nothing is read).
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxSize);
 
 // True when the folder that would hold a file at path exists.
 bool folderOfFileExists(const std::string& path);
