@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,14 +50,14 @@ double readFloating(const char* first, const char* last) {
     return value;
 }
 
-// An integer read as atoll would, clamped where it does not fit 64 bits.
-std::int64_t readInteger(const char* first, const char* last) {
+// A whole number as atoll reads it where it fits 64 bits; beyond them it is the real number the
+// writer meant (it writes 1e20 as "100000000000000000000"), so it is read as a floating value.
+PrefsValuePtr readWholeNumber(const char* first, const char* last) {
     std::int64_t value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
+    const auto [end, error] = std::from_chars(first, last, value);
     (void)end;
-    if (error == std::errc::result_out_of_range)
-        return *first == '-' ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    return error == std::errc() ? value : 0;
+    if (error == std::errc::result_out_of_range) return PrefsValue::make(readFloating(first, last));
+    return PrefsValue::make(error == std::errc() ? value : std::int64_t{0});
 }
 
 class Reader {
@@ -210,7 +209,7 @@ private:
         const char* first = text_.data() + start;
         const char* last = text_.data() + pos_;
         if (point) return PrefsValue::make(readFloating(first, last));
-        return PrefsValue::make(readInteger(first, last));
+        return readWholeNumber(first, last);
     }
 
     // true, false or null in any mix of cases; anything else that starts like them is fatal.
