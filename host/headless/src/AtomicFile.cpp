@@ -43,14 +43,20 @@ fs::path folderOf(const fs::path& file) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// The file a save must replace: a symbolic link's target, so the link survives the save.
-fs::path resolvedTarget(const std::string& path) {
-    std::error_code error;
-    if (fs::is_symlink(path, error)) {
-        fs::path target = fs::weakly_canonical(path, error);
-        if (!error) return target;
+// Linux follows no more links than this in one path.
+constexpr int kMaxLinkHops = 40;
+
+// The file a save must write: a symbolic link's target, followed through further links, so that
+// the links survive the save. A dangling link names the file to create. Nullopt for a loop.
+std::optional<fs::path> followLinks(fs::path path) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        std::error_code error;
+        if (fs::symlink_status(path, error).type() != fs::file_type::symlink) return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) return std::nullopt;
+        path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return path;
+    return std::nullopt;
 }
 
 bool writeAll(int fd, std::string_view text) {
@@ -124,7 +130,9 @@ bool folderOfFileExists(const std::string& path) {
 }
 
 bool replaceFile(const std::string& path, std::string_view text) {
-    const fs::path target = resolvedTarget(path);
+    const std::optional<fs::path> resolved = followLinks(path);
+    if (!resolved) return false;
+    const fs::path& target = *resolved;
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode)) return false;

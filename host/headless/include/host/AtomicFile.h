@@ -18,7 +18,8 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
 // True when the folder that would hold a file at path exists.
 bool folderOfFileExists(const std::string& path);
 
-// Replaces the file at path (through a symbolic link, its target) with text: the text goes to a
+// Replaces the file at path (through symbolic links, their final target, created when a link
+// dangles; a loop of links fails) with text: the text goes to a
 // new file in the same folder, is flushed to the disk and renamed over the old file, which keeps
 // its permission bits (and owner where allowed). A new file gets the bits the process's mask
 // leaves of 0666. False when any step fails; the old file then stays as it was and no
