@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -112,6 +113,66 @@ TEST_F(PrefsSave, KeepsTheOldFilesPermissionBits) {
     ASSERT_TRUE(prefs_.save(file()));
     EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_NE(readFile(file()).find("\"radius\":24"), std::string::npos);
+}
+
+// The permission bits of the save's temporary file at each step, read from the folder.
+class TemporaryModes {
+public:
+    explicit TemporaryModes(const fs::path& folder)
+        : guard_([this, folder](ReplaceStep step) {
+              for (const auto& entry : fs::directory_iterator(folder))
+                  if (entry.path().filename().string().starts_with(".Preferences.save-"))
+                      seen_ += stepName(step) + ":" + modeText(entry.path()) + " ";
+              return true;
+          }) {}
+    const std::string& seen() const { return seen_; }
+
+    static std::string modeText(const fs::path& file) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) return "none";
+        char text[8];
+        std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return text;
+    }
+
+private:
+    static std::string stepName(ReplaceStep step) {
+        switch (step) {
+        case ReplaceStep::Created: return "created";
+        case ReplaceStep::Written: return "written";
+        case ReplaceStep::Flushed: return "flushed";
+        case ReplaceStep::Closed: return "closed";
+        }
+        return "?";
+    }
+
+    std::string seen_;
+    ProbeGuard guard_;
+};
+
+// The text is the file's, so only its owner may see it before the old file's bits are set; a
+// crash between the steps leaves nothing more readable.
+TEST_F(PrefsSave, TheTemporaryFileIsPrivateUntilItsTextIsWritten) {
+    const mode_t mask = ::umask(022);
+    for (const char* old : {"0644", "0600", "0640"}) {
+        fs::permissions(file(), static_cast<fs::perms>(std::strtol(old, nullptr, 8)));
+        std::string seen;
+        {
+            TemporaryModes modes(dir_.path());
+            EXPECT_TRUE(prefs_.save(file()));
+            seen = modes.seen();
+        }
+        EXPECT_EQ(seen, std::string("created:0600 written:0600 flushed:") + old + " closed:" + old + " ");
+        EXPECT_EQ(TemporaryModes::modeText(file()), old);
+    }
+    fs::remove(file());
+    {
+        TemporaryModes modes(dir_.path());
+        EXPECT_TRUE(prefs_.save(file()));
+        EXPECT_EQ(modes.seen(), "created:0600 written:0600 flushed:0644 closed:0644 ");
+    }
+    ::umask(mask);
+    EXPECT_EQ(TemporaryModes::modeText(file()), "0644");
 }
 
 TEST_F(PrefsSave, ANewFileGetsTheBitsOfThePlainCreate) {

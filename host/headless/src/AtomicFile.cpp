@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -59,6 +60,23 @@ std::optional<fs::path> followLinks(fs::path path) {
     return std::nullopt;
 }
 
+// The process's file mode creation mask, which a new file's bits obey as a plain create's would.
+// Read from the kernel where it tells it, since setting the mask to learn it would change it for
+// a moment for every thread.
+mode_t processMask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
@@ -71,8 +89,8 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// A new, exclusive file next to target; open with the process's mask applied, as a plain
-// create would be.
+// A new, exclusive file next to target, which only its owner may read or write: it holds the
+// file's text before the old file's permission bits are set on it.
 int createTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -83,7 +101,7 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
         name += '-';
         name += std::to_string(serial++);
         temporary = folderOf(target) / name;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -146,8 +164,8 @@ bool replaceFile(const std::string& path, std::string_view text) {
         // Best effort: a process that may not give the file away keeps it as its own.
         const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
         (void)ownerKept;
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     }
+    ok = ok && ::fchmod(fd, hadOld ? old.st_mode & 07777 : 0666 & ~processMask()) == 0;
     // The data must reach the disk before the rename can: otherwise a crash could leave the
     // new name on a file without its text.
     ok = ok && ::fsync(fd) == 0 && passes(ReplaceStep::Flushed);
