@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -114,6 +116,133 @@ TEST_F(PrefsSaveTarget, ALinkToAFolderIsNotSavedOver) {
     EXPECT_FALSE(prefs_.save(file()));
     EXPECT_EQ(folderListing(dir_.path()), "Preferences@ folder/ ");
     EXPECT_EQ(folderListing(dir_ / "folder"), "");
+}
+
+// A uid that no one on a test machine has.
+constexpr uid_t kOtherUser = 54321;
+
+bool runsAsRoot() { return ::geteuid() == 0; }
+
+struct stat statOf(const std::string& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info;
+}
+
+struct ProtectedCase {
+    const char* name;
+    unsigned mode;
+    bool ownedByAnother;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProtectedCase& c) { return out << c.name; }
+
+class PrefsSaveProtected : public PrefsSaveTarget, public testing::WithParamInterface<ProtectedCase> {};
+
+// The file's bits and owner decide, not the privileges of the process: root respects them too.
+TEST_P(PrefsSaveProtected, FailsAndLeavesTheFileAsItWas) {
+    const ProtectedCase& c = GetParam();
+    writeFile(file(), kOldFile);
+    if (c.ownedByAnother) {
+        if (!runsAsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+        ASSERT_EQ(::chown(file().c_str(), kOtherUser, kOtherUser), 0);
+    }
+    ASSERT_EQ(::chmod(file().c_str(), c.mode), 0);
+    const struct stat before = statOf(file());
+
+    EXPECT_FALSE(prefs_.save(file()));
+    const struct stat after = statOf(file());
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file must not be replaced";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, static_cast<off_t>(kOldFile.size()));
+    EXPECT_EQ(folderListing(dir_.path()), "Preferences ");
+    if (c.ownedByAnother) {
+        ASSERT_EQ(::chown(file().c_str(), ::geteuid(), ::getegid()), 0);
+    }
+    ASSERT_EQ(::chmod(file().c_str(), 0600), 0);
+    EXPECT_EQ(readFile(file()), kOldFile);
+
+    // The failed save was not counted: the next one that succeeds is the sixth.
+    ASSERT_TRUE(prefs_.save(file()));
+    EXPECT_EQ(readFile(file()), kSavedFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protection, PrefsSaveProtected,
+    testing::Values(ProtectedCase{"read_only", 0444, false}, ProtectedCase{"unreadable", 0000, false},
+                    ProtectedCase{"writable_by_all_but_its_owner", 0466, false},
+                    ProtectedCase{"another_users", 0644, true},
+                    ProtectedCase{"another_users_writable_by_all", 0666, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Takes away the folder's write permission for one test and gives it back afterwards.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) { fs::permissions(folder_, fs::perms(0555)); }
+    ~ReadOnlyFolder() { fs::permissions(folder_, fs::perms(0700)); }
+
+private:
+    fs::path folder_;
+};
+
+// Installs a replacement probe for one test and removes it afterwards.
+class ProbeGuard {
+public:
+    explicit ProbeGuard(host::ReplaceStepProbe probe) : previous_(host::setReplaceStepProbe(std::move(probe))) {}
+    ~ProbeGuard() { host::setReplaceStepProbe(std::move(previous_)); }
+
+private:
+    host::ReplaceStepProbe previous_;
+};
+
+TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileTheFileIsRewrittenInPlace) {
+    if (runsAsRoot()) GTEST_SKIP() << "root may create files in any folder, so the save never needs to write in place";
+    writeFile(file(), kOldFile + std::string(100, ' '));
+    ASSERT_EQ(::chmod(file().c_str(), 0640), 0);
+    const ino_t inode = statOf(file()).st_ino;
+    {
+        ReadOnlyFolder readOnly(dir_.path());
+        ASSERT_TRUE(prefs_.save(file()));
+    }
+    EXPECT_EQ(readFile(file()), kSavedFile) << "cut to the new text's length";
+    EXPECT_EQ(statOf(file()).st_ino, inode);
+    EXPECT_EQ(statOf(file()).st_mode & 07777, 0640u);
+    EXPECT_EQ(folderListing(dir_.path()), "Preferences ");
+}
+
+// The same, with the folder's refusal made by the probe, so that it shows for root too.
+TEST_F(PrefsSaveTarget, WhereTheFolderRefusesTheTemporaryFileTheFileIsRewrittenInPlace) {
+    writeFile(file(), kOldFile);
+    const ino_t inode = statOf(file()).st_ino;
+    for (int refusal : {EACCES, EPERM}) {
+        ProbeGuard refusing([refusal](host::ReplaceStep step) { return step == host::ReplaceStep::Created ? refusal : 0; });
+        ASSERT_TRUE(prefs_.save(file()));
+        EXPECT_EQ(statOf(file()).st_ino, inode);
+        EXPECT_EQ(folderListing(dir_.path()), "Preferences ");
+    }
+    EXPECT_NE(readFile(file()).find("\"SaveCount\":7,"), std::string::npos) << readFile(file());
+}
+
+TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileNoFileIsCreated) {
+    ProbeGuard refusing([](host::ReplaceStep step) { return step == host::ReplaceStep::Created ? EACCES : 0; });
+    EXPECT_FALSE(prefs_.save(file()));
+    EXPECT_EQ(folderListing(dir_.path()), "");
+}
+
+TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileAReadOnlyFileStaysAsItWas) {
+    writeFile(file(), kOldFile);
+    ASSERT_EQ(::chmod(file().c_str(), 0444), 0);
+    {
+        ReadOnlyFolder readOnly(dir_.path());
+        EXPECT_FALSE(prefs_.save(file()));
+        // Root may create the file: the folder's bits do not hold it back.
+        if (!runsAsRoot()) {
+            EXPECT_FALSE(prefs_.save((dir_ / "New").string()));
+        }
+    }
+    EXPECT_EQ(readFile(file()), kOldFile);
+    EXPECT_EQ(statOf(file()).st_mode & 07777, 0444u);
 }
 
 }  // namespace

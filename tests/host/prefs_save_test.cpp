@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,7 +61,7 @@ class PrefsSaveFailing : public PrefsSave, public testing::WithParamInterface<Re
 
 TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
     {
-        ProbeGuard failing([](ReplaceStep step) { return step != GetParam(); });
+        ProbeGuard failing([](ReplaceStep step) { return step == GetParam() ? EIO : 0; });
         EXPECT_FALSE(prefs_.save(file()));
     }
     EXPECT_EQ(readFile(file()), kOldFile);
@@ -88,7 +89,7 @@ TEST_F(PrefsSaveDeathTest, InterruptedBetweenWritingAndRenamingLeavesTheOldFileR
         {
             host::setReplaceStepProbe([](ReplaceStep step) {
                 if (step == ReplaceStep::Closed) std::_Exit(3);
-                return true;
+                return 0;
             });
             prefs_.save(file());
         },
@@ -123,7 +124,7 @@ public:
               for (const auto& entry : fs::directory_iterator(folder))
                   if (entry.path().filename().string().starts_with(".Preferences.save-"))
                       seen_ += stepName(step) + ":" + modeText(entry.path()) + " ";
-              return true;
+              return 0;
           }) {}
     const std::string& seen() const { return seen_; }
 

@@ -18,15 +18,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Closes the file however the reading of it ends.
-struct Descriptor {
-    explicit Descriptor(int open) : fd(open) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
+// An open file, closed however the work on it ends.
+class Descriptor {
+public:
+    explicit Descriptor(int open) : fd_(open) {}
+    ~Descriptor() { close(); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
+
+    int fd() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // False when the close reports an error, which for a written file may be a write that failed.
+    bool close() {
+        if (fd_ < 0) return true;
+        return ::close(std::exchange(fd_, -1)) == 0;
+    }
+
+private:
+    int fd_;
 };
 
 ReplaceStepProbe& probe() {
@@ -34,9 +43,14 @@ ReplaceStepProbe& probe() {
     return installed;
 }
 
-bool passes(ReplaceStep step) {
+// The error a step fails with: the probe's, or 0 when it lets the step pass.
+int probedError(ReplaceStep step) {
     const ReplaceStepProbe& check = probe();
-    return !check || check(step);
+    return check ? check(step) : 0;
+}
+
+bool passes(ReplaceStep step) {
+    return probedError(step) == 0;
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -107,6 +121,27 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
     return -1;
 }
 
+// Whether a save may give the file at path new content. Decided by the file itself, so that a
+// process with privileges beyond its own user's (root) respects it too: the file must be this
+// user's (a save never takes over another user's file), its bits must let its owner write it,
+// and the system must let this process write it.
+bool mayRewrite(const fs::path& path, const struct stat& info) {
+    return info.st_uid == ::geteuid() && (info.st_mode & S_IWUSR) != 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Writes the text over the file itself, where its folder takes no temporary file beside it. Not
+// atomic: an interrupted rewrite leaves a damaged file. The old text is overwritten before the
+// file is cut to length, so on a full disk a text no longer than the old one still fits.
+bool rewriteInPlace(const fs::path& path, std::string_view text) {
+    // Not through a link or into a pipe that took the file's place since it was looked at.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!file.isOpen()) return false;
+    const bool ok = writeAll(file.fd(), text) && ::ftruncate(file.fd(), static_cast<off_t>(text.size())) == 0 &&
+                    ::fsync(file.fd()) == 0;
+    return file.close() && ok;
+}
+
 // The whole content of the file open at fd, read straight into the text that is returned.
 std::optional<std::string> readRegularFile(int fd, std::size_t maxSize) {
     struct stat info {};
@@ -138,39 +173,47 @@ std::optional<std::string> readRegularFile(int fd, std::size_t maxSize) {
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
     // Non-blocking, so that a pipe in the file's place cannot hang the load.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.fd < 0) return std::nullopt;
-    return readRegularFile(file.fd, maxSize);
+    if (!file.isOpen()) return std::nullopt;
+    return readRegularFile(file.fd(), maxSize);
 }
 
-bool folderOfFileExists(const std::string& path) {
+bool folderOfFileExists(const std::filesystem::path& path) {
     std::error_code error;
     return fs::is_directory(folderOf(path), error);
 }
 
-bool replaceFile(const std::string& path, std::string_view text) {
+bool replaceFile(const std::filesystem::path& path, std::string_view text) {
     const std::optional<fs::path> resolved = followLinks(path);
     if (!resolved) return false;
     const fs::path& target = *resolved;
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode)) return false;
+    if (hadOld && (!S_ISREG(old.st_mode) || !mayRewrite(target, old))) return false;
 
     fs::path temporary;
-    const int fd = createTemporary(target, temporary);
-    if (fd < 0) return false;
-    bool ok = passes(ReplaceStep::Created) && writeAll(fd, text) && passes(ReplaceStep::Written);
-    if (ok && hadOld) {
-        // The owner first, since changing it may clear set-id bits that the mode then restores.
-        // Best effort: a process that may not give the file away keeps it as its own.
-        const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-        (void)ownerKept;
+    Descriptor file(createTemporary(target, temporary));
+    int createError = file.isOpen() ? probedError(ReplaceStep::Created) : errno;
+    if (file.isOpen() && createError != 0) {
+        file.close();
+        ::unlink(temporary.c_str());
     }
-    ok = ok && ::fchmod(fd, hadOld ? old.st_mode & 07777 : 0666 & ~processMask()) == 0;
+    if (createError != 0) {
+        // A folder that takes no new file still lets its files be written.
+        return hadOld && (createError == EACCES || createError == EPERM) && rewriteInPlace(target, text);
+    }
+
+    bool ok = writeAll(file.fd(), text) && passes(ReplaceStep::Written);
+    // The group first, since changing it may clear set-id bits that the mode then restores. Best
+    // effort: a process outside the old file's group makes it its own group's.
+    if (ok && hadOld) {
+        const bool groupKept = ::fchown(file.fd(), static_cast<uid_t>(-1), old.st_gid) == 0;
+        (void)groupKept;
+    }
+    ok = ok && ::fchmod(file.fd(), hadOld ? old.st_mode & 07777 : 0666 & ~processMask()) == 0;
     // The data must reach the disk before the rename can: otherwise a crash could leave the
     // new name on a file without its text.
-    ok = ok && ::fsync(fd) == 0 && passes(ReplaceStep::Flushed);
-    const bool closed = ::close(fd) == 0;
-    ok = ok && closed && passes(ReplaceStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
+    ok = ok && ::fsync(file.fd()) == 0 && passes(ReplaceStep::Flushed);
+    ok = file.close() && ok && passes(ReplaceStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
     // The folder is not flushed after the rename: a crash then leaves the old file or the new
     // one, each whole, which is all a save promises.
     if (!ok) ::unlink(temporary.c_str());
