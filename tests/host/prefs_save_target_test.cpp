@@ -8,18 +8,20 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
 #include "host/AtomicFile.h"
+#include "prefs_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using hdi::core::NumberPref;
 using hdi::core::Preferences;
+using prefs_support::folderListing;
+using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -43,17 +45,6 @@ protected:
     }
 
     std::string file() const { return (dir_ / "Preferences").string(); }
-
-    // The names in the folder, sorted, with a slash after a folder and "@" after a link.
-    std::string folderListing(const fs::path& folder) const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string() + (entry.is_symlink() ? "@" : entry.is_directory() ? "/" : ""));
-        std::string listing;
-        for (const std::string& name : names) listing += name + " ";
-        return listing;
-    }
-
     testing_support::TempDir dir_;
     Preferences prefs_;
 };
@@ -184,16 +175,6 @@ public:
 
 private:
     fs::path folder_;
-};
-
-// Installs a replacement probe for one test and removes it afterwards.
-class ProbeGuard {
-public:
-    explicit ProbeGuard(host::ReplaceStepProbe probe) : previous_(host::setReplaceStepProbe(std::move(probe))) {}
-    ~ProbeGuard() { host::setReplaceStepProbe(std::move(previous_)); }
-
-private:
-    host::ReplaceStepProbe previous_;
 };
 
 TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileTheFileIsRewrittenInPlace) {

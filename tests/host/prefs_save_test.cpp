@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
 #include "host/AtomicFile.h"
+#include "prefs_support.h"
 
 namespace {
 
@@ -19,18 +20,9 @@ namespace fs = std::filesystem;
 using hdi::core::NumberPref;
 using hdi::core::Preferences;
 using host::ReplaceStep;
+using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
-
-// Installs a replacement probe for one test and removes it afterwards.
-class ProbeGuard {
-public:
-    explicit ProbeGuard(host::ReplaceStepProbe probe) : previous_(host::setReplaceStepProbe(std::move(probe))) {}
-    ~ProbeGuard() { host::setReplaceStepProbe(std::move(previous_)); }
-
-private:
-    host::ReplaceStepProbe previous_;
-};
 
 const std::string kOldFile =
     "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":5,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":30\n\t}\n}";
@@ -102,11 +94,12 @@ TEST_F(PrefsSaveDeathTest, InterruptedBetweenWritingAndRenamingLeavesTheOldFileR
     ASSERT_TRUE(next.getOrCreateFloatPref("radius", 1.0, radius));
     EXPECT_EQ(radius.floatValue(), 30.0);
 
-    // The dead save's temporary file is in the way of nothing.
+    // The dead save's temporary file is in the way of nothing, and the next save removes it.
     EXPECT_EQ(filesInFolder(), 2u);
     radius.setFloatValue(12.0);
     ASSERT_TRUE(next.save(file()));
     EXPECT_NE(readFile(file()).find("\"radius\":12"), std::string::npos);
+    EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(PrefsSave, KeepsTheOldFilesPermissionBits) {

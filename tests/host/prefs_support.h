@@ -1,9 +1,13 @@
-// Helpers of the preference-store tests: a compact, kind-revealing text of a tree.
+// Helpers of the preference-store tests: a compact, kind-revealing text of a tree, a listing of
+// a folder, and a probe installed into the atomic save for one test.
 #pragma once
 
 #include <charconv>
+#include <filesystem>
+#include <set>
 #include <string>
 
+#include "host/AtomicFile.h"
 #include "prefs/PrefsValue.h"
 
 namespace prefs_support {
@@ -59,5 +63,28 @@ inline std::string describe(const host::PrefsValue& value) {
 inline std::string describeRead(const host::PrefsValuePtr& tree) {
     return tree ? describe(*tree) : "unreadable";
 }
+
+// The names in the folder, sorted, each followed by a blank, with a slash after a folder and "@"
+// after a symbolic link.
+inline std::string folderListing(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string() + (entry.is_symlink() ? "@" : entry.is_directory() ? "/" : ""));
+    std::string listing;
+    for (const std::string& name : names) listing += name + " ";
+    return listing;
+}
+
+// Installs a probe into the atomic save for one test and removes it afterwards.
+class ProbeGuard {
+public:
+    explicit ProbeGuard(host::ReplaceStepProbe probe) : previous_(host::setReplaceStepProbe(std::move(probe))) {}
+    ~ProbeGuard() { host::setReplaceStepProbe(std::move(previous_)); }
+    ProbeGuard(const ProbeGuard&) = delete;
+    ProbeGuard& operator=(const ProbeGuard&) = delete;
+
+private:
+    host::ReplaceStepProbe previous_;
+};
 
 }  // namespace prefs_support

@@ -1,11 +1,14 @@
 #include "host/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -103,22 +106,60 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// The name of a save's temporary file beside target, before the process id and a serial.
+std::string temporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".save-";
+}
+
 // A new, exclusive file next to target, which only its owner may read or write: it holds the
 // file's text before the old file's permission bits are set on it.
 int createTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> serial{0};
+    const std::string prefix = temporaryPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".save-";
-        name += std::to_string(::getpid());
-        name += '-';
-        name += std::to_string(serial++);
-        temporary = folderOf(target) / name;
+        temporary = folderOf(target) / (prefix + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// The process that made a temporary file, from the rest of its name after the prefix ("<process
+// id>-<serial>"); nullopt when the rest is not of that form.
+std::optional<pid_t> saverOf(std::string_view rest) {
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash + 1 == rest.size()) return std::nullopt;
+    const std::string_view serial = rest.substr(dash + 1);
+    if (!std::all_of(serial.begin(), serial.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (error != std::errc() || end != rest.data() + dash || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+bool isRunning(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporary files that interrupted saves of target left in its folder: plain files
+// of this user under this file's temporary names, made by a process that no longer runs. A live
+// save's file, this process's own and anything else stay.
+void removeLeftovers(const fs::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    DIR* folder = ::opendir(folderOf(target).c_str());
+    if (!folder) return;
+    const int folderFd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const std::optional<pid_t> saver = saverOf(name.substr(prefix.size()));
+        if (!saver || *saver == ::getpid() || isRunning(*saver)) continue;
+        struct stat info {};
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid())
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 // Whether a save may give the file at path new content. Decided by the file itself, so that a
@@ -189,6 +230,7 @@ bool replaceFile(const std::filesystem::path& path, std::string_view text) {
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && (!S_ISREG(old.st_mode) || !mayRewrite(target, old))) return false;
+    removeLeftovers(target);
 
     fs::path temporary;
     Descriptor file(createTemporary(target, temporary));

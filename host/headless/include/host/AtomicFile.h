@@ -28,6 +28,8 @@ bool folderOfFileExists(const std::filesystem::path& path);
 //   not let its owner write it, or one this process may not write fails the save.
 // - Where the folder takes no new file but the file may be written, it is rewritten in place,
 //   which is not atomic.
+// - The temporary files that interrupted saves of the same file left behind (those of processes
+//   that no longer run) are removed.
 // False when any step fails; the old file then stays as it was and no temporary file is left.
 bool replaceFile(const std::filesystem::path& path, std::string_view text);
 
