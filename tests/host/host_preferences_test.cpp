@@ -13,7 +13,7 @@
 
 namespace {
 
-using host::ReplaceStep;
+using host::AtomicWriteStep;
 using prefs_support::folderListing;
 using prefs_support::ProbeGuard;
 using testing_support::readFile;
@@ -30,7 +30,7 @@ TEST_F(HostPreferencesSave, GoesThroughEveryStepOfTheAtomicSave) {
     prefs_.load(file());
     std::string steps;
     {
-        ProbeGuard counting([&](ReplaceStep step) {
+        ProbeGuard counting([&](AtomicWriteStep step) {
             steps += std::to_string(static_cast<int>(step));
             return 0;
         });
@@ -45,7 +45,7 @@ TEST_F(HostPreferencesSave, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
     ASSERT_TRUE(prefs_.set("", "constrain/angle", 30.0));
     const std::string old = readFile(file());
     {
-        ProbeGuard failing([](ReplaceStep step) { return step == ReplaceStep::Flushed ? EIO : 0; });
+        ProbeGuard failing([](AtomicWriteStep step) { return step == AtomicWriteStep::Flushed ? EIO : 0; });
         EXPECT_FALSE(prefs_.set("Vx", "baseT", std::int32_t{17}));
     }
     EXPECT_EQ(readFile(file()), old);

@@ -206,7 +206,8 @@ constexpr double kFloatMax = 3.4028234663852886e38;
 INSTANTIATE_TEST_SUITE_P(
     Handles, PrefsFloatValue,
     testing::Values(FloatCase{std::nan(""), 0.0, "0"},
-                    FloatCase{std::numeric_limits<double>::infinity(), kFloatMax, "340282346638528859811704183484516925440"},
+                    FloatCase{std::numeric_limits<double>::infinity(), kFloatMax,
+                              "340282346638528859811704183484516925440"},
                     FloatCase{-1e300, -kFloatMax, "-340282346638528859811704183484516925440"},
                     FloatCase{kFloatMax, kFloatMax, "340282346638528859811704183484516925440"},
                     FloatCase{1e38, 1e38, "99999999999999997748809823456034029568"},

@@ -32,7 +32,8 @@ using testing_support::writeFile;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 const std::string kReadable = R"({"Prefs":{"radius":24}})";
-const std::string kNewFileText = "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\"\n\t}\n}";
+const std::string kNewFileText =
+    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\"\n\t}\n}";
 
 #ifndef RW_ADDRESS_SANITIZER
 // In a child process: holds the address space to 128 MiB more than the process uses, loads the

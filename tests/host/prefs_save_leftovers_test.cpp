@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using hdi::core::Preferences;
-using host::ReplaceStep;
+using host::AtomicWriteStep;
 using prefs_support::folderListing;
 using testing_support::writeFile;
 
@@ -73,8 +73,8 @@ protected:
     }
 
     // In a child: saves, and stops at the step, telling the test so, until it is killed.
-    void saveHeldAt(ReplaceStep held) {
-        host::setReplaceStepProbe([this, held](ReplaceStep step) {
+    void saveHeldAt(AtomicWriteStep held) {
+        host::setAtomicWriteProbe([this, held](AtomicWriteStep step) {
             if (step == held) {
                 if (::write(held_[1], "h", 1) != 1) std::_Exit(2);
                 for (;;) ::pause();
@@ -103,7 +103,8 @@ protected:
 TEST_F(PrefsSaveLeftovers, SavesKilledAtAnyStepLeaveNothingOnceTheNextSaveHasRun) {
     ASSERT_TRUE(prefs_.save(file()));
     std::vector<std::unique_ptr<Child>> saves;
-    for (ReplaceStep step : {ReplaceStep::Created, ReplaceStep::Written, ReplaceStep::Flushed, ReplaceStep::Closed}) {
+    for (AtomicWriteStep step :
+         {AtomicWriteStep::Created, AtomicWriteStep::Written, AtomicWriteStep::Flushed, AtomicWriteStep::Closed}) {
         saves.push_back(std::make_unique<Child>([&] { saveHeldAt(step); }));
         ASSERT_TRUE(heldThere());
     }
@@ -117,7 +118,7 @@ TEST_F(PrefsSaveLeftovers, SavesKilledAtAnyStepLeaveNothingOnceTheNextSaveHasRun
 }
 
 TEST_F(PrefsSaveLeftovers, ALiveSavesTemporaryFileStaysUntilItsProcessHasDied) {
-    Child saving([&] { saveHeldAt(ReplaceStep::Written); });
+    Child saving([&] { saveHeldAt(AtomicWriteStep::Written); });
     ASSERT_TRUE(heldThere());
     const std::string live = folderListing(dir_.path());
     ASSERT_TRUE(live.starts_with(".Preferences.save-" + std::to_string(saving.pid()) + "-")) << live;
@@ -142,7 +143,8 @@ TEST_F(PrefsSaveLeftovers, OnlyThisFilesTemporaryFilesOfDeadProcessesGo) {
     const std::string parent = temporaryOf(::getppid(), "3");
     for (const std::string& name :
          {temporaryOf(dead, "0"), temporaryOf(dead, "17"), self, init, parent, ".Other.save-" + deadText + "-0",
-          ".Preferences.save-" + deadText, ".Preferences.save-" + deadText + "-0x", ".Preferences.save--" + deadText + "-0",
+          ".Preferences.save-" + deadText, ".Preferences.save-" + deadText + "-0x",
+          ".Preferences.save--" + deadText + "-0",
           "Preferences.save-" + deadText + "-0"})
         writeFile(dir_ / name, "{");
     fs::create_directory(dir_ / temporaryOf(dead, "1"));

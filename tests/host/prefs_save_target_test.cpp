@@ -197,7 +197,8 @@ TEST_F(PrefsSaveTarget, WhereTheFolderRefusesTheTemporaryFileTheFileIsRewrittenI
     writeFile(file(), kOldFile);
     const ino_t inode = statOf(file()).st_ino;
     for (int refusal : {EACCES, EPERM}) {
-        ProbeGuard refusing([refusal](host::ReplaceStep step) { return step == host::ReplaceStep::Created ? refusal : 0; });
+        ProbeGuard refusing(
+            [refusal](host::AtomicWriteStep step) { return step == host::AtomicWriteStep::Created ? refusal : 0; });
         ASSERT_TRUE(prefs_.save(file()));
         EXPECT_EQ(statOf(file()).st_ino, inode);
         EXPECT_EQ(folderListing(dir_.path()), "Preferences ");
@@ -206,7 +207,7 @@ TEST_F(PrefsSaveTarget, WhereTheFolderRefusesTheTemporaryFileTheFileIsRewrittenI
 }
 
 TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileNoFileIsCreated) {
-    ProbeGuard refusing([](host::ReplaceStep step) { return step == host::ReplaceStep::Created ? EACCES : 0; });
+    ProbeGuard refusing([](host::AtomicWriteStep step) { return step == host::AtomicWriteStep::Created ? EACCES : 0; });
     EXPECT_FALSE(prefs_.save(file()));
     EXPECT_EQ(folderListing(dir_.path()), "");
 }

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using hdi::core::NumberPref;
 using hdi::core::Preferences;
-using host::ReplaceStep;
+using host::AtomicWriteStep;
 using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -49,11 +49,11 @@ protected:
     NumberPref radius_;
 };
 
-class PrefsSaveFailing : public PrefsSave, public testing::WithParamInterface<ReplaceStep> {};
+class PrefsSaveFailing : public PrefsSave, public testing::WithParamInterface<AtomicWriteStep> {};
 
 TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
     {
-        ProbeGuard failing([](ReplaceStep step) { return step == GetParam() ? EIO : 0; });
+        ProbeGuard failing([](AtomicWriteStep step) { return step == GetParam() ? EIO : 0; });
         EXPECT_FALSE(prefs_.save(file()));
     }
     EXPECT_EQ(readFile(file()), kOldFile);
@@ -68,8 +68,8 @@ TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, PrefsSaveFailing,
-                         testing::Values(ReplaceStep::Created, ReplaceStep::Written, ReplaceStep::Flushed,
-                                         ReplaceStep::Closed));
+                         testing::Values(AtomicWriteStep::Created, AtomicWriteStep::Written, AtomicWriteStep::Flushed,
+                                         AtomicWriteStep::Closed));
 
 using PrefsSaveDeathTest = PrefsSave;
 
@@ -79,8 +79,8 @@ using PrefsSaveDeathTest = PrefsSave;
 TEST_F(PrefsSaveDeathTest, InterruptedBetweenWritingAndRenamingLeavesTheOldFileReadable) {
     EXPECT_EXIT(
         {
-            host::setReplaceStepProbe([](ReplaceStep step) {
-                if (step == ReplaceStep::Closed) std::_Exit(3);
+            host::setAtomicWriteProbe([](AtomicWriteStep step) {
+                if (step == AtomicWriteStep::Closed) std::_Exit(3);
                 return 0;
             });
             prefs_.save(file());
@@ -113,7 +113,7 @@ TEST_F(PrefsSave, KeepsTheOldFilesPermissionBits) {
 class TemporaryModes {
 public:
     explicit TemporaryModes(const fs::path& folder)
-        : guard_([this, folder](ReplaceStep step) {
+        : guard_([this, folder](AtomicWriteStep step) {
               for (const auto& entry : fs::directory_iterator(folder))
                   if (entry.path().filename().string().starts_with(".Preferences.save-"))
                       seen_ += stepName(step) + ":" + modeText(entry.path()) + " ";
@@ -130,12 +130,12 @@ public:
     }
 
 private:
-    static std::string stepName(ReplaceStep step) {
+    static std::string stepName(AtomicWriteStep step) {
         switch (step) {
-        case ReplaceStep::Created: return "created";
-        case ReplaceStep::Written: return "written";
-        case ReplaceStep::Flushed: return "flushed";
-        case ReplaceStep::Closed: return "closed";
+        case AtomicWriteStep::Created: return "created";
+        case AtomicWriteStep::Written: return "written";
+        case AtomicWriteStep::Flushed: return "flushed";
+        case AtomicWriteStep::Closed: return "closed";
         }
         return "?";
     }

@@ -78,13 +78,13 @@ inline std::string folderListing(const std::filesystem::path& folder) {
 // Installs a probe into the atomic save for one test and removes it afterwards.
 class ProbeGuard {
 public:
-    explicit ProbeGuard(host::ReplaceStepProbe probe) : previous_(host::setReplaceStepProbe(std::move(probe))) {}
-    ~ProbeGuard() { host::setReplaceStepProbe(std::move(previous_)); }
+    explicit ProbeGuard(host::AtomicWriteProbe probe) : previous_(host::setAtomicWriteProbe(std::move(probe))) {}
+    ~ProbeGuard() { host::setAtomicWriteProbe(std::move(previous_)); }
     ProbeGuard(const ProbeGuard&) = delete;
     ProbeGuard& operator=(const ProbeGuard&) = delete;
 
 private:
-    host::ReplaceStepProbe previous_;
+    host::AtomicWriteProbe previous_;
 };
 
 }  // namespace prefs_support

@@ -39,7 +39,8 @@ Result guarded(Result failed, Operation operation) noexcept {
 // value of the handle's own made by fresh; true when the handle reaches the tree. Without a tree,
 // or without the memory for the key, the handle is left empty.
 template <typename Fits, typename Fresh>
-bool attach(const PrefsValuePtr& root, const std::string& name, Fits fits, Fresh fresh, PrefsValuePtr& handle) noexcept {
+bool attach(const PrefsValuePtr& root, const std::string& name, Fits fits, Fresh fresh,
+            PrefsValuePtr& handle) noexcept {
     handle.reset();
     if (!root) return false;
     return guarded(false, [&] {
@@ -143,7 +144,7 @@ bool Preferences::save(const std::string& path) noexcept {
     host::countPrefsSave(*root_);
     const bool saved = guarded(false, [&] {
         std::string text;
-        return host::writePrefsText(*root_, text) && host::replaceFile(path, text);
+        return host::writePrefsText(*root_, text) && host::writeFileAtomically(path, text);
     });
     // After a failed save the file still holds the old count, so the tree goes back to it.
     if (!saved && count) *count = *countBefore;

@@ -41,24 +41,50 @@ private:
     int fd_;
 };
 
-ReplaceStepProbe& probe() {
-    static ReplaceStepProbe installed;
+AtomicWriteProbe& probe() {
+    static AtomicWriteProbe installed;
     return installed;
 }
 
 // The error a step fails with: the probe's, or 0 when it lets the step pass.
-int probedError(ReplaceStep step) {
-    const ReplaceStepProbe& check = probe();
+int probedError(AtomicWriteStep step) {
+    const AtomicWriteProbe& check = probe();
     return check ? check(step) : 0;
 }
 
-bool passes(ReplaceStep step) {
+bool passes(AtomicWriteStep step) {
     return probedError(step) == 0;
 }
 
 fs::path folderOf(const fs::path& file) {
     fs::path folder = file.parent_path();
     return folder.empty() ? fs::path(".") : folder;
+}
+
+// The whole content of the file open at fd, read straight into the text that is returned.
+std::optional<std::string> readRegularFile(int fd, std::size_t maxSize) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxSize)
+        return std::nullopt;
+    // The size is only a first guess: the file may change while it is read, and some files tell
+    // none. Room for one byte more shows a file that has grown.
+    std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == content.size()) {
+            if (length > maxSize) return std::nullopt;
+            content.resize(std::min(std::max<std::size_t>(2 * length, 4096), maxSize + 1));
+        }
+        const ssize_t got = ::read(fd, content.data() + length, content.size() - length);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    content.resize(length);
+    return content;
 }
 
 // Linux follows no more links than this in one path.
@@ -75,6 +101,15 @@ std::optional<fs::path> followLinks(fs::path path) {
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return std::nullopt;
+}
+
+// Whether a save may give the file at path new content. Decided by the file itself, so that a
+// process with privileges beyond its own user's (root) respects it too: the file must be this
+// user's (a save never takes over another user's file), its bits must let its owner write it,
+// and the system must let this process write it.
+bool mayRewrite(const fs::path& path, const struct stat& info) {
+    return info.st_uid == ::geteuid() && (info.st_mode & S_IWUSR) != 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // The process's file mode creation mask, which a new file's bits obey as a plain create's would.
@@ -104,6 +139,18 @@ bool writeAll(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// Writes the text over the file itself, where its folder takes no temporary file beside it. Not
+// atomic: an interrupted rewrite leaves a damaged file. The old text is overwritten before the
+// file is cut to length, so on a full disk a text no longer than the old one still fits.
+bool rewriteInPlace(const fs::path& path, std::string_view text) {
+    // Not through a link or into a pipe that took the file's place since it was looked at.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!file.isOpen()) return false;
+    const bool ok = writeAll(file.fd(), text) && ::ftruncate(file.fd(), static_cast<off_t>(text.size())) == 0 &&
+                    ::fsync(file.fd()) == 0;
+    return file.close() && ok;
 }
 
 // The name of a save's temporary file beside target, before the process id and a serial.
@@ -162,53 +209,6 @@ void removeLeftovers(const fs::path& target) {
     ::closedir(folder);
 }
 
-// Whether a save may give the file at path new content. Decided by the file itself, so that a
-// process with privileges beyond its own user's (root) respects it too: the file must be this
-// user's (a save never takes over another user's file), its bits must let its owner write it,
-// and the system must let this process write it.
-bool mayRewrite(const fs::path& path, const struct stat& info) {
-    return info.st_uid == ::geteuid() && (info.st_mode & S_IWUSR) != 0 &&
-           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-// Writes the text over the file itself, where its folder takes no temporary file beside it. Not
-// atomic: an interrupted rewrite leaves a damaged file. The old text is overwritten before the
-// file is cut to length, so on a full disk a text no longer than the old one still fits.
-bool rewriteInPlace(const fs::path& path, std::string_view text) {
-    // Not through a link or into a pipe that took the file's place since it was looked at.
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (!file.isOpen()) return false;
-    const bool ok = writeAll(file.fd(), text) && ::ftruncate(file.fd(), static_cast<off_t>(text.size())) == 0 &&
-                    ::fsync(file.fd()) == 0;
-    return file.close() && ok;
-}
-
-// The whole content of the file open at fd, read straight into the text that is returned.
-std::optional<std::string> readRegularFile(int fd, std::size_t maxSize) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxSize)
-        return std::nullopt;
-    // The size is only a first guess: the file may change while it is read, and some files tell
-    // none. Room for one byte more shows a file that has grown.
-    std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t length = 0;
-    for (;;) {
-        if (length == content.size()) {
-            if (length > maxSize) return std::nullopt;
-            content.resize(std::min(std::max<std::size_t>(2 * length, 4096), maxSize + 1));
-        }
-        const ssize_t got = ::read(fd, content.data() + length, content.size() - length);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        length += static_cast<std::size_t>(got);
-    }
-    content.resize(length);
-    return content;
-}
-
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
@@ -223,7 +223,7 @@ bool folderOfFileExists(const std::filesystem::path& path) {
     return fs::is_directory(folderOf(path), error);
 }
 
-bool replaceFile(const std::filesystem::path& path, std::string_view text) {
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text) {
     const std::optional<fs::path> resolved = followLinks(path);
     if (!resolved) return false;
     const fs::path& target = *resolved;
@@ -234,7 +234,7 @@ bool replaceFile(const std::filesystem::path& path, std::string_view text) {
 
     fs::path temporary;
     Descriptor file(createTemporary(target, temporary));
-    int createError = file.isOpen() ? probedError(ReplaceStep::Created) : errno;
+    const int createError = file.isOpen() ? probedError(AtomicWriteStep::Created) : errno;
     if (file.isOpen() && createError != 0) {
         file.close();
         ::unlink(temporary.c_str());
@@ -244,7 +244,7 @@ bool replaceFile(const std::filesystem::path& path, std::string_view text) {
         return hadOld && (createError == EACCES || createError == EPERM) && rewriteInPlace(target, text);
     }
 
-    bool ok = writeAll(file.fd(), text) && passes(ReplaceStep::Written);
+    bool ok = writeAll(file.fd(), text) && passes(AtomicWriteStep::Written);
     // The group first, since changing it may clear set-id bits that the mode then restores. Best
     // effort: a process outside the old file's group makes it its own group's.
     if (ok && hadOld) {
@@ -254,15 +254,15 @@ bool replaceFile(const std::filesystem::path& path, std::string_view text) {
     ok = ok && ::fchmod(file.fd(), hadOld ? old.st_mode & 07777 : 0666 & ~processMask()) == 0;
     // The data must reach the disk before the rename can: otherwise a crash could leave the
     // new name on a file without its text.
-    ok = ok && ::fsync(file.fd()) == 0 && passes(ReplaceStep::Flushed);
-    ok = file.close() && ok && passes(ReplaceStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
+    ok = ok && ::fsync(file.fd()) == 0 && passes(AtomicWriteStep::Flushed);
+    ok = file.close() && ok && passes(AtomicWriteStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
     // The folder is not flushed after the rename: a crash then leaves the old file or the new
     // one, each whole, which is all a save promises.
     if (!ok) ::unlink(temporary.c_str());
     return ok;
 }
 
-ReplaceStepProbe setReplaceStepProbe(ReplaceStepProbe next) {
+AtomicWriteProbe setAtomicWriteProbe(AtomicWriteProbe next) {
     return std::exchange(probe(), std::move(next));
 }
 

@@ -27,21 +27,22 @@ bool folderOfFileExists(const std::filesystem::path& path);
 // - The file's own protection holds, for any process: a file of another user, one whose bits do
 //   not let its owner write it, or one this process may not write fails the save.
 // - Where the folder takes no new file but the file may be written, it is rewritten in place,
-//   which is not atomic.
+//   which is not atomic: should that fail, the file may be damaged.
 // - The temporary files that interrupted saves of the same file left behind (those of processes
 //   that no longer run) are removed.
-// False when any step fails; the old file then stays as it was and no temporary file is left.
-bool replaceFile(const std::filesystem::path& path, std::string_view text);
+// False when any step fails; the old file then stays as it was (but for a failed rewrite in
+// place) and no temporary file is left.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 
-// The steps of replaceFile, in order.
-enum class ReplaceStep { Created, Written, Flushed, Closed };
+// The steps of writeFileAtomically, in order.
+enum class AtomicWriteStep { Created, Written, Flushed, Closed };
 
 // Called after each step, answering 0 to let it pass or an error number to fail it there as a
 // failing system call would (EACCES at Created: the folder takes no new file). Only tests
 // install one.
-using ReplaceStepProbe = std::function<int(ReplaceStep)>;
+using AtomicWriteProbe = std::function<int(AtomicWriteStep)>;
 
 // Installs the probe (an empty one removes it) and gives back the one it replaces.
-ReplaceStepProbe setReplaceStepProbe(ReplaceStepProbe probe);
+AtomicWriteProbe setAtomicWriteProbe(AtomicWriteProbe probe);
 
 }  // namespace host

@@ -55,7 +55,7 @@ bool HostPreferences::save() const {
     std::filesystem::create_directories(file_.parent_path(), ec);
     // A name that is not UTF-8 is written with replacement characters rather than thrown at the
     // plug-in that set it.
-    return replaceFile(file_, root.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
+    return writeFileAtomically(file_, root.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace host
