@@ -155,7 +155,11 @@ bool rewriteInPlace(const fs::path& path, std::string_view text) {
 
 // The name of a save's temporary file beside target, before the process id and a serial.
 std::string temporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".save-";
+    // Appended piece by piece: GCC 12 sees overlapping copies in "." + name at -O3.
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".save-";
+    return prefix;
 }
 
 // A new, exclusive file next to target, which only its owner may read or write: it holds the
@@ -164,7 +168,11 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> serial{0};
     const std::string prefix = temporaryPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folderOf(target) / (prefix + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        std::string name = prefix;
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(serial++);
+        temporary = folderOf(target) / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
