@@ -82,8 +82,10 @@ public:
     bool reload(const std::string& path) noexcept;
     bool isEmpty() const noexcept;
 
-    // Counts the save in "SaveCount" and replaces the file with the whole tree. False when no
-    // tree is loaded or the file could not be replaced; the old file and the count then stay.
+    // Counts the save in "SaveCount" and replaces the file (through symbolic links, their target)
+    // with the whole tree, atomically. False when no tree is loaded or the file could not be
+    // replaced, as one that is read-only or another user's never is; the old file and the count
+    // then stay.
     bool save(const std::string& path) noexcept;
 
     // Make the handle refer to the key of that name in "Prefs", creating it with the default when
