@@ -14,6 +14,7 @@
 
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
+#include "prefs_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RW_ADDRESS_SANITIZER 1
@@ -32,8 +33,6 @@ using testing_support::writeFile;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 const std::string kReadable = R"({"Prefs":{"radius":24}})";
-const std::string kNewFileText =
-    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\"\n\t}\n}";
 
 #ifndef RW_ADDRESS_SANITIZER
 // In a child process: holds the address space to 128 MiB more than the process uses, loads the
@@ -86,8 +85,8 @@ TEST_F(PrefsLargeFile, AHugeSparseFileReadsAsANewFileAndTheSaveReplacesIt) {
     ASSERT_TRUE(Preferences::load(file(), prefs));
     ASSERT_FALSE(prefs.isEmpty());
     ASSERT_TRUE(prefs.save(file()));
-    EXPECT_EQ(std::filesystem::file_size(file()), kNewFileText.size());
-    EXPECT_EQ(readFile(file()), kNewFileText);
+    EXPECT_EQ(std::filesystem::file_size(file()), prefs_support::kNewTreeSavedOnce.size());
+    EXPECT_EQ(readFile(file()), prefs_support::kNewTreeSavedOnce);
 }
 
 TEST_F(PrefsLargeFile, SixteenMebibytesIsTheLargestFileRead) {

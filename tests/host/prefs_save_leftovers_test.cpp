@@ -153,7 +153,7 @@ TEST_F(PrefsSaveLeftovers, OnlyThisFilesTemporaryFilesOfDeadProcessesGo) {
     if (::geteuid() == 0) {
         othersLeftover = temporaryOf(dead, "3");
         writeFile(dir_ / othersLeftover, "{");
-        ASSERT_EQ(::chown((dir_ / othersLeftover).c_str(), 54321, 54321), 0);
+        ASSERT_EQ(::chown((dir_ / othersLeftover).c_str(), prefs_support::kOtherUser, prefs_support::kOtherUser), 0);
     }
 
     std::string expected = folderListing(dir_.path());

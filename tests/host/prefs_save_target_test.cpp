@@ -21,12 +21,12 @@ namespace fs = std::filesystem;
 using hdi::core::NumberPref;
 using hdi::core::Preferences;
 using prefs_support::folderListing;
+using prefs_support::kFileSavedFiveTimes;
+using prefs_support::kOtherUser;
 using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-const std::string kOldFile =
-    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":5,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":30\n\t}\n}";
 const std::string kSavedFile =
     "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":6,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":24\n\t}\n}";
 
@@ -36,7 +36,7 @@ class PrefsSaveTarget : public testing::Test {
 protected:
     void SetUp() override {
         const fs::path source = dir_ / "source";
-        writeFile(source, kOldFile);
+        writeFile(source, kFileSavedFiveTimes);
         ASSERT_TRUE(Preferences::load(source.string(), prefs_));
         fs::remove(source);
         NumberPref radius;
@@ -63,7 +63,7 @@ class PrefsSaveThroughLink : public PrefsSaveTarget, public testing::WithParamIn
 TEST_P(PrefsSaveThroughLink, WritesTheLinksTargetAndKeepsTheLink) {
     const LinkCase& c = GetParam();
     fs::create_directory(dir_ / "real");
-    if (c.targetExists) writeFile(dir_ / c.target, kOldFile);
+    if (c.targetExists) writeFile(dir_ / c.target, kFileSavedFiveTimes);
     // A link that is followed before the last one: "hop" leads to the real folder's file.
     fs::create_symlink("real/Preferences", dir_ / "hop");
     fs::create_symlink(c.link, file());
@@ -109,9 +109,6 @@ TEST_F(PrefsSaveTarget, ALinkToAFolderIsNotSavedOver) {
     EXPECT_EQ(folderListing(dir_ / "folder"), "");
 }
 
-// A uid that no one on a test machine has.
-constexpr uid_t kOtherUser = 54321;
-
 bool runsAsRoot() { return ::geteuid() == 0; }
 
 struct stat statOf(const std::string& file) {
@@ -133,7 +130,7 @@ class PrefsSaveProtected : public PrefsSaveTarget, public testing::WithParamInte
 // The file's bits and owner decide, not the privileges of the process: root respects them too.
 TEST_P(PrefsSaveProtected, FailsAndLeavesTheFileAsItWas) {
     const ProtectedCase& c = GetParam();
-    writeFile(file(), kOldFile);
+    writeFile(file(), kFileSavedFiveTimes);
     if (c.ownedByAnother) {
         if (!runsAsRoot()) GTEST_SKIP() << "only root can give a file to another user";
         ASSERT_EQ(::chown(file().c_str(), kOtherUser, kOtherUser), 0);
@@ -146,13 +143,13 @@ TEST_P(PrefsSaveProtected, FailsAndLeavesTheFileAsItWas) {
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file must not be replaced";
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_size, static_cast<off_t>(kOldFile.size()));
+    EXPECT_EQ(after.st_size, static_cast<off_t>(kFileSavedFiveTimes.size()));
     EXPECT_EQ(folderListing(dir_.path()), "Preferences ");
     if (c.ownedByAnother) {
         ASSERT_EQ(::chown(file().c_str(), ::geteuid(), ::getegid()), 0);
     }
     ASSERT_EQ(::chmod(file().c_str(), 0600), 0);
-    EXPECT_EQ(readFile(file()), kOldFile);
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
 
     // The failed save was not counted: the next one that succeeds is the sixth.
     ASSERT_TRUE(prefs_.save(file()));
@@ -179,7 +176,7 @@ private:
 
 TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileTheFileIsRewrittenInPlace) {
     if (runsAsRoot()) GTEST_SKIP() << "root may create files in any folder, so the save never needs to write in place";
-    writeFile(file(), kOldFile + std::string(100, ' '));
+    writeFile(file(), kFileSavedFiveTimes + std::string(100, ' '));
     ASSERT_EQ(::chmod(file().c_str(), 0640), 0);
     const ino_t inode = statOf(file()).st_ino;
     {
@@ -194,7 +191,7 @@ TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileTheFileIsRewrittenInPlace) {
 
 // The same, with the folder's refusal made by the probe, so that it shows for root too.
 TEST_F(PrefsSaveTarget, WhereTheFolderRefusesTheTemporaryFileTheFileIsRewrittenInPlace) {
-    writeFile(file(), kOldFile);
+    writeFile(file(), kFileSavedFiveTimes);
     const ino_t inode = statOf(file()).st_ino;
     for (int refusal : {EACCES, EPERM}) {
         ProbeGuard refusing(
@@ -213,7 +210,7 @@ TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileNoFileIsCreated) {
 }
 
 TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileAReadOnlyFileStaysAsItWas) {
-    writeFile(file(), kOldFile);
+    writeFile(file(), kFileSavedFiveTimes);
     ASSERT_EQ(::chmod(file().c_str(), 0444), 0);
     {
         ReadOnlyFolder readOnly(dir_.path());
@@ -223,7 +220,7 @@ TEST_F(PrefsSaveTarget, WhereTheFolderTakesNoNewFileAReadOnlyFileStaysAsItWas) {
             EXPECT_FALSE(prefs_.save((dir_ / "New").string()));
         }
     }
-    EXPECT_EQ(readFile(file()), kOldFile);
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     EXPECT_EQ(statOf(file()).st_mode & 07777, 0444u);
 }
 

@@ -20,17 +20,16 @@ namespace fs = std::filesystem;
 using hdi::core::NumberPref;
 using hdi::core::Preferences;
 using host::AtomicWriteStep;
+using prefs_support::kFileSavedFiveTimes;
 using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-const std::string kOldFile =
-    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":5,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":30\n\t}\n}";
 
 class PrefsSave : public testing::Test {
 protected:
     void SetUp() override {
-        writeFile(file(), kOldFile);
+        writeFile(file(), kFileSavedFiveTimes);
         ASSERT_TRUE(Preferences::load(file(), prefs_));
         ASSERT_TRUE(prefs_.getOrCreateFloatPref("radius", 1.0, radius_));
         radius_.setFloatValue(24.0);
@@ -56,7 +55,7 @@ TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
         ProbeGuard failing([](AtomicWriteStep step) { return step == GetParam() ? EIO : 0; });
         EXPECT_FALSE(prefs_.save(file()));
     }
-    EXPECT_EQ(readFile(file()), kOldFile);
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     EXPECT_EQ(filesInFolder(), 1u) << "the temporary file must go";
     EXPECT_EQ(radius_.floatValue(), 24.0) << "the values in memory stay";
 
@@ -87,7 +86,7 @@ TEST_F(PrefsSaveDeathTest, InterruptedBetweenWritingAndRenamingLeavesTheOldFileR
         },
         testing::ExitedWithCode(3), "");
 
-    EXPECT_EQ(readFile(file()), kOldFile);
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     Preferences next;
     ASSERT_TRUE(Preferences::load(file(), next));
     NumberPref radius;
@@ -200,7 +199,7 @@ TEST_F(PrefsSave, ATextThatNoFileCouldCarryFailsTheSaveAndKeepsTheOldFile) {
     ASSERT_TRUE(prefs_.getOrCreateStringPref("folder", "", path));
     path.setStringValue("C:\\Plans\\");
     EXPECT_FALSE(prefs_.save(file()));
-    EXPECT_EQ(readFile(file()), kOldFile);
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     path.setStringValue("C:\\Plans");
     EXPECT_TRUE(prefs_.save(file()));
     EXPECT_NE(readFile(file()).find("\"SaveCount\":6,"), std::string::npos);

@@ -64,6 +64,17 @@ inline std::string describeRead(const host::PrefsValuePtr& tree) {
     return tree ? describe(*tree) : "unreadable";
 }
 
+// What a new tree writes at its first save.
+inline const std::string kNewTreeSavedOnce =
+    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\"\n\t}\n}";
+
+// A file saved five times, with one key of the plug-in's.
+inline const std::string kFileSavedFiveTimes =
+    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":5,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":30\n\t}\n}";
+
+// A uid that no one on a test machine has.
+inline constexpr unsigned kOtherUser = 54321;
+
 // The names in the folder, sorted, each followed by a blank, with a slash after a folder and "@"
 // after a symbolic link.
 inline std::string folderListing(const std::filesystem::path& folder) {

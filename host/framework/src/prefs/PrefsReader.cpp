@@ -214,9 +214,9 @@ private:
 
     // true, false or null in any mix of cases; anything else that starts like them is fatal.
     PrefsValuePtr readWord() {
-        static constexpr std::string_view words[] = {"true", "false", "null"};
+        static constexpr std::string_view kWords[] = {"true", "false", "null"};
         for (std::size_t w = 0; w < 3; ++w) {
-            const std::string_view word = words[w];
+            const std::string_view word = kWords[w];
             if (word[0] != lower(text_[pos_])) continue;
             if (text_.size() - pos_ < word.size()) return nullptr;
             for (std::size_t i = 1; i < word.size(); ++i)
