@@ -133,6 +133,12 @@ TEST_F(DispatcherTest, NotifiersFollowTheDocumentsNeverTheirArt) {
     heard.clear();
     app().closeDocument(&second);
     EXPECT_EQ(heard, Strings{"closing Second"});
+
+    // A document read from a file is adopted: opened, never changed.
+    heard.clear();
+    app().newDocument("Third");
+    app().adoptDocument(std::make_unique<host::Document>("From file"));
+    EXPECT_EQ(heard, (Strings{"opened Third", "opened From file"}));
 }
 
 TEST_F(DispatcherTest, TheRegistrationOutlivesTheNotifierWrapper) {

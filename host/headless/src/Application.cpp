@@ -49,8 +49,10 @@ void Application::reset() {
     appInfo_ = {};
 }
 
-Document& Application::newDocument(const std::string& name) {
-    documents_.push_back(std::make_unique<Document>(name));
+Document& Application::newDocument(const std::string& name) { return adoptDocument(std::make_unique<Document>(name)); }
+
+Document& Application::adoptDocument(std::unique_ptr<Document> doc) {
+    documents_.push_back(std::move(doc));
     current_ = documents_.back().get();
     plugins_->notifyDocumentOpened(*current_);
     return *current_;

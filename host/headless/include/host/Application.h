@@ -42,8 +42,11 @@ public:
     // preferences root.
     void reset();
 
-    // A new document, made current; the plug-ins get the opened notifier.
+    // A new document, made current; the plug-ins get the opened notifier (adoptDocument).
     Document& newDocument(const std::string& name = "Untitled-1");
+    // Takes a document made elsewhere (one read from a file, say) into the application and makes
+    // it current; then the plug-ins get the opened notifier (not the changed one).
+    Document& adoptDocument(std::unique_ptr<Document> doc);
     // The plug-ins get the about-to-close notifier first, and the changed notifier when another
     // document becomes current.
     void closeDocument(Document* doc);

@@ -188,10 +188,10 @@ public:
     void setConstrainAngle(double degrees);
 
     // ------------------------------------------------------------------------------------------
-    // Document notifiers, sent by the host application. A document created or opened (made
-    // current first) gets the opened notifier: call notifyDocumentOpened for every document
-    // that the host adopts. The changed notifier goes out only when another open document
-    // becomes the current one; about-to-close before a document closes.
+    // Document notifiers, sent by the host application (Application::adoptDocument,
+    // setCurrentDocument, closeDocument). A document created or opened gets the opened notifier
+    // once it is current; the changed notifier goes out only when another open document becomes
+    // the current one; about-to-close before a document closes.
     void notifyDocumentOpened(Document& doc);
     void notifyDocumentChanged();
     void notifyDocumentAboutToClose(Document& doc);
