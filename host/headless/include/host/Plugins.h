@@ -100,8 +100,9 @@ public:
     Plugins(const Plugins&) = delete;
     Plugins& operator=(const Plugins&) = delete;
 
-    // Shuts down the plug-ins still running (the host quits), then forgets every plug-in, tool,
-    // registration, the annotation and the cursor; snapping back on at 2 pixels.
+    // Takes every plug-in through the rest of its shut-down and unload (the host quits), then
+    // forgets every plug-in, tool, registration, the annotation and the cursor; snapping back on
+    // at 2 pixels.
     void reset();
 
     // ------------------------------------------------------------------------------------------

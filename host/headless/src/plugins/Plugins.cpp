@@ -19,9 +19,8 @@ Plugins::Plugins() : hostPlugin_(new hdi::core::Plugin(kNoPlugin)) {}
 Plugins::~Plugins() = default;
 
 void Plugins::reset() {
-    bool running = false;
-    for (const auto& p : plugins_) running = running || accepts(p->slot);
-    if (running) shutDown();
+    // Whatever step each plug-in has reached, it goes through the rest, so its destroy hook runs.
+    shutDown();
     plugins_.clear();
     active_ = kNoPlugin;
     tools_.clear();
