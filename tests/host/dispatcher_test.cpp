@@ -75,6 +75,16 @@ TEST_F(DispatcherTest, AKeyReachesItsMonitorsOnTheMainThreadOnlyWhileInstalled) 
     EXPECT_EQ(heard, Strings{"4 again"});
 }
 
+TEST_F(DispatcherTest, EveryPressHasRunItsMonitorWhenThePressReturns) {
+    int presses = 0;
+    dispatcher().addKeypressMonitor(UpArrowVirtualKey, FnCallback([&] { ++presses; }));
+    for (int i = 1; i <= 50; ++i) {
+        ASSERT_TRUE(plugins().keyPress(UpArrowVirtualKey));
+        ASSERT_EQ(presses, i);
+    }
+    EXPECT_EQ(app().mainThreadQueue().pending(), 0u);
+}
+
 TEST_F(DispatcherTest, ARefusedMonitorHasIdZeroAndNeverFires) {
     plugins().setRefuseKeyMonitors(true);
     EXPECT_EQ(dispatcher().addKeypressMonitor(UpArrowVirtualKey, note("up")), 0u);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "hdi/core/Dispatcher.h"
 #include "host/Application.h"
@@ -38,7 +40,9 @@ struct KeyHandoff {
 
 // Travels with the posted task and releases the keyboard thread when the task is gone.
 struct HandoffRelease {
-    std::shared_ptr<KeyHandoff> handoff;
+    explicit HandoffRelease(std::shared_ptr<KeyHandoff> h) : handoff(std::move(h)) {}
+    HandoffRelease(const HandoffRelease&) = delete;
+    HandoffRelease& operator=(const HandoffRelease&) = delete;
     ~HandoffRelease() {
         {
             const std::lock_guard lock(handoff->mutex);
@@ -46,6 +50,8 @@ struct HandoffRelease {
         }
         handoff->handled.notify_all();
     }
+
+    std::shared_ptr<KeyHandoff> handoff;
 };
 }  // namespace
 
@@ -78,7 +84,7 @@ bool Plugins::keyPress(std::int32_t virtualKey) {
     MainThreadQueue& queue = Application::instance().mainThreadQueue();
     auto handoff = std::make_shared<KeyHandoff>();
     std::thread keyboard([this, &queue, handoff, watching] {
-        auto release = std::make_shared<HandoffRelease>(HandoffRelease{handoff});
+        auto release = std::make_shared<HandoffRelease>(handoff);
         queue.post([this, watching, release = std::move(release)] {
             for (std::uint32_t id : watching) deliverKey(id);
         });
