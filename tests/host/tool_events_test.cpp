@@ -11,7 +11,9 @@
 #include "hdi/core/Art.h"
 #include "hdi/core/Cursor.h"
 #include "hdi/core/Draw.h"
+#include "hdi/core/AiPreferences.h"
 #include "hdi/core/HitData.h"
+#include "hdi/core/Illustrator.h"
 #include "hdi/core/Plugin.h"
 #include "hdi/core/Tool.h"
 #include "host/Document.h"
@@ -250,6 +252,13 @@ TEST_F(ToolEventsTest, LocationsSnapToAnchorsWhenThePluginAskedAndTheHostSnaps) 
         ASSERT_TRUE(plugins().mouseUp(c.at));
         tool.resetCursorLocs();
     }
+}
+
+TEST_F(ToolEventsTest, TheDriverSetsTheHostsConstrainAngle) {
+    plugins().setConstrainAngle(30.0);
+    double degrees = 0.0;
+    ASSERT_TRUE(Illustrator::instance()->preferences()->getFloatPref("", "constrain/angle", degrees));
+    EXPECT_EQ(degrees, 30.0);
 }
 
 TEST_F(ToolEventsTest, TheHostShowsTheCursorEnabledLast) {
