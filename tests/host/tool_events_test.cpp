@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FakePlugin.h"
+#include "hdi/core/AiPreferences.h"
 #include "hdi/core/Art.h"
 #include "hdi/core/Cursor.h"
 #include "hdi/core/Draw.h"
-#include "hdi/core/AiPreferences.h"
 #include "hdi/core/HitData.h"
 #include "hdi/core/Illustrator.h"
 #include "hdi/core/Plugin.h"
