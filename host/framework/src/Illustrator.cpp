@@ -50,4 +50,10 @@ void Illustrator::openURL(const std::string& address) {
     host::Application::instance().appInfo().openedUrls.push_back(address);
 }
 
+// --- The headless host has no fonts; it records the requests.
+
+void Illustrator::cacheFonts() { ++host::Application::instance().appInfo().fontCacheBuilds; }
+
+void Illustrator::clearFontCache() { ++host::Application::instance().appInfo().fontCacheClears; }
+
 }  // namespace hdi::core

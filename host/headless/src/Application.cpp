@@ -1,6 +1,7 @@
 #include "host/Application.h"
 
 #include <cstdlib>
+#include <ctime>
 
 #include "host/Document.h"
 #include "host/Ui.h"
@@ -70,6 +71,18 @@ void Application::alert(AlertRecord::Kind kind, const std::string& text) {
 void Application::setPreferencesRoot(const std::filesystem::path& root) {
     prefsRoot_ = root;
     prefs_.load(hostPreferencesFile(prefsRoot_));
+}
+
+std::chrono::system_clock::time_point Application::now() const {
+    return fixedNow_ ? *fixedNow_ : std::chrono::system_clock::now();
+}
+
+std::chrono::seconds Application::timeZoneOffset() const {
+    if (fixedZone_) return *fixedZone_;
+    const std::time_t t = std::chrono::system_clock::to_time_t(now());
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
+    return std::chrono::seconds(local.tm_gmtoff);
 }
 
 }  // namespace host

@@ -39,7 +39,7 @@ Preferences::~Preferences() = default;
 bool Preferences::load(const std::string& path, Preferences& prefs) {
     if (!host::folderOfFileExists(path)) return false;
     const std::optional<std::string> content = host::readWholeFile(path);
-    prefs.root_ = host::prefsTreeFromText(content ? *content : std::string());
+    prefs.root_ = host::prefsTreeFromText(content ? *content : std::string(), &prefs.fromFile_);
     return true;
 }
 
@@ -49,6 +49,10 @@ bool Preferences::reload(const std::string& path) {
 
 bool Preferences::isEmpty() const {
     return !root_;
+}
+
+bool Preferences::loadedFromFile() const {
+    return root_ && fromFile_;
 }
 
 bool Preferences::save(const std::string& path) {

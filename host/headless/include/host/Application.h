@@ -2,10 +2,12 @@
 // of the tool event being handled. Tests and the player drive it through this interface.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,18 @@ public:
     void setPreferencesRoot(const std::filesystem::path& root);
     HostPreferences& preferences() { return prefs_; }
 
+    // The host's clock and time zone: the system's, unless the driver fixed them. Like the
+    // preferences root they belong to the machine, so reset() keeps what was fixed.
+    std::chrono::system_clock::time_point now() const;
+    void setClock(std::chrono::system_clock::time_point fixed) { fixedNow_ = fixed; }
+    // East of Greenwich is positive.
+    std::chrono::seconds timeZoneOffset() const;
+    void setTimeZoneOffset(std::chrono::seconds offset) { fixedZone_ = offset; }
+    void useSystemClock() {
+        fixedNow_.reset();
+        fixedZone_.reset();
+    }
+
     // The tool event being handled.
     void setCursorLocation(const hdi::core::ArtboardPoint& p) { cursor_ = p; }
     const hdi::core::ArtboardPoint& cursorLocation() const { return cursor_; }
@@ -85,6 +99,8 @@ private:
     std::function<void(const AlertRecord&)> responder_;
     std::filesystem::path prefsRoot_;
     HostPreferences prefs_;
+    std::optional<std::chrono::system_clock::time_point> fixedNow_;
+    std::optional<std::chrono::seconds> fixedZone_;
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
     std::unique_ptr<Ui> ui_;

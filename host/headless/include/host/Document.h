@@ -12,6 +12,7 @@
 #include "hdi/core/ArtboardSegPoint.h"
 #include "hdi/core/Style.h"
 #include "hdi/core/Types.h"
+#include "host/Dictionary.h"
 #include "host/Model.h"
 
 namespace host {
@@ -48,6 +49,9 @@ public:
     LayerNode* layerBelow(const LayerNode* layer) const;
     LayerNode* currentLayer() const { return currentLayer_; }
     void setCurrentLayer(LayerNode* layer) { currentLayer_ = layer; }
+
+    // The document's own dictionary, saved with it. Never null.
+    const DictionaryPtr& dictionary() const { return dictionary_; }
 
     // The style that quick drawing gives new art.
     hdi::core::PathStyle currentStyle;
@@ -127,6 +131,7 @@ private:
     void selectRaw(ArtObject* art, bool selected);
 
     std::string name_;
+    DictionaryPtr dictionary_ = Dictionary::make();
     std::vector<std::unique_ptr<LayerNode>> layers_;
     LayerNode* currentLayer_ = nullptr;
     // Every node ever made, tombstones included, in chunks so that art made one after another

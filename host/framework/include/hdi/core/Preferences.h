@@ -79,6 +79,9 @@ public:
     // holds none. Handles got from the old tree no longer reach the file.
     bool reload(const std::string& path);
     bool isEmpty() const;
+    // True when the last load took the file's own tree; false while no tree is loaded and when
+    // the load gave the tree of a new file (the file missing, empty, unreadable or foreign).
+    bool loadedFromFile() const;
 
     // Counts the save in "SaveCount" and replaces the file with the whole tree. False when no
     // tree is loaded or the file could not be replaced; the old file and the count then stay.
@@ -95,6 +98,7 @@ public:
 
 private:
     std::shared_ptr<host::PrefsValue> root_;
+    bool fromFile_ = false;
 };
 
 }  // namespace hdi::core
