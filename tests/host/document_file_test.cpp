@@ -150,6 +150,22 @@ TEST_F(DocumentFile, WhatTheFormatCannotCarryIsNotSaved) {
     EXPECT_EQ(failure, "the file could not be written");
 }
 
+// Whatever is saved opens again, so what a file may not hold is not saved either.
+TEST_F(DocumentFile, NothingBeyondTheReadersLimitsIsSaved) {
+    std::string text, failure;
+    hdi::core::PathStyle dashed = doc->currentStyle;
+    dashed.stroke.dash.values.assign(host::kMaxDashValues + 1, 1.0);
+    doc->setStyle(line({{0, 0}, {1, 1}}), dashed);
+    EXPECT_FALSE(host::writeDocumentText(*doc, text, failure));
+    EXPECT_EQ(failure, "layers[0].art[0]: the stroke has more than 64 dash lengths");
+
+    host::Document& deep = app().newDocument("deep");
+    ArtObject* group = nullptr;
+    for (std::size_t i = 0; i <= host::kMaxDocumentNesting; ++i) group = deep.addGroup(group);
+    EXPECT_FALSE(host::writeDocumentText(deep, text, failure));
+    EXPECT_NE(failure.find("groups are nested deeper than 100 levels"), std::string::npos) << failure;
+}
+
 // A document whose layer holds groups nested that deep, with a path at the bottom.
 std::string nestedGroups(int depth) {
     std::string art =

@@ -17,8 +17,10 @@ namespace host {
 
 namespace {
 
-// Members keep the order they are written in, so a file lists them as the format shows them.
+// Written members keep the order they are written in, so a file lists them as the format shows
+// them. What is read needs no order, and a map finds its members without a walk through them all.
 using Json = nlohmann::ordered_json;
+using InJson = nlohmann::json;
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 using hdi::core::ArtColor;
@@ -76,6 +78,8 @@ public:
         root["format"] = kDocumentFormat;
         root["version"] = kDocumentFormatVersion;
         root["name"] = doc.name();
+        if (doc.layers().size() > kMaxDocumentLayers)
+            fail("the document has more than " + std::to_string(kMaxDocumentLayers) + " layers");
         Json layers = Json::array();
         for (std::size_t i = 0; i < doc.layers().size(); ++i) {
             const Step step(*this, indexed("layers", i));
@@ -117,6 +121,8 @@ private:
         std::size_t index = 0;
         for (const ArtObject* c = group->firstChild; c; c = c->next, ++index) {
             const Step step(*this, indexed("art", index));
+            if (++artCount_ > kMaxDocumentArt)
+                fail("the document holds more than " + std::to_string(kMaxDocumentArt) + " pieces of art");
             list.push_back(c->isPath() ? path(c) : this->group(c, depth + 1));
         }
         return list;
@@ -151,6 +157,8 @@ private:
         if (style.strokeVisible) {
             const hdi::core::StrokeStyle& s = style.stroke;
             Json stroke{{"color", color(s.color)}, {"width", number(s.width)}, {"dash", Json::array()}};
+            if (s.dash.values.size() > kMaxDashValues)
+                fail("the stroke has more than " + std::to_string(kMaxDashValues) + " dash lengths");
             for (double v : s.dash.values) stroke["dash"].push_back(number(v));
             if (s.dash.offset != 0.0) stroke["dashOffset"] = number(s.dash.offset);
             if (s.cap != hdi::core::ButtCap) stroke["cap"] = kCapNames[s.cap];
@@ -173,9 +181,13 @@ private:
     Json dictionary(const Dictionary& dict, std::size_t depth) {
         if (depth > kMaxDocumentNesting)
             fail("dictionaries are nested deeper than " + std::to_string(kMaxDocumentNesting) + " levels");
-        Json out = Json::object();
+        // The keys come sorted and unique, so entries are appended without a search for each.
+        Json::object_t out;
+        out.reserve(dict.entries.size());
         for (const auto& [key, entry] : dict.entries) {
             const Step step(*this, "[" + Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + "]");
+            if (++entryCount_ > kMaxDocumentDictionaryEntries)
+                fail("the dictionaries hold more than " + std::to_string(kMaxDocumentDictionaryEntries) + " entries");
             Json value;
             if (const auto* nested = std::get_if<DictionaryPtr>(&entry))
                 value = *nested ? dictionary(**nested, depth + 1) : Json::object();
@@ -187,10 +199,13 @@ private:
                 value = *flag;
             else
                 value = std::get<std::string>(entry);
-            out[key] = Json{{"type", kEntryTypes[entry.index()]}, {"value", std::move(value)}};
+            out.emplace_back(key, Json{{"type", kEntryTypes[entry.index()]}, {"value", std::move(value)}});
         }
-        return out;
+        return Json(std::move(out));
     }
+
+    std::size_t artCount_ = 0;
+    std::size_t entryCount_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -198,12 +213,12 @@ private:
 
 class Reader : Located {
 public:
-    std::unique_ptr<Document> document(const Json& root) {
+    std::unique_ptr<Document> document(const InJson& root) {
         if (!root.is_object()) fail("the file holds no JSON object");
-        const Json& format = member(root, "format");
+        const InJson& format = member(root, "format");
         if (!format.is_string() || format.get_ref<const std::string&>() != kDocumentFormat)
             fail(std::string("\"format\" is not \"") + kDocumentFormat + "\": not a document file");
-        const Json& version = member(root, "version");
+        const InJson& version = member(root, "version");
         if (!version.is_number_integer() || version.get<std::int64_t>() != kDocumentFormatVersion)
             fail("\"version\" " + version.dump() + " is not supported (only version " +
                  std::to_string(kDocumentFormatVersion) + ")");
@@ -215,26 +230,26 @@ public:
     }
 
 private:
-    const Json& member(const Json& object, const char* name) const {
+    const InJson& member(const InJson& object, const char* name) const {
         const auto at = object.find(name);
         if (at == object.end()) fail(std::string("lacks \"") + name + "\"");
         return *at;
     }
 
-    bool flag(const Json& object, const char* name) const {
-        const Json& value = member(object, name);
+    bool flag(const InJson& object, const char* name) const {
+        const InJson& value = member(object, name);
         if (!value.is_boolean()) fail(std::string("\"") + name + "\" is not true or false");
         return value.get<bool>();
     }
 
-    std::string text(const Json& object, const char* name) const {
-        const Json& value = member(object, name);
+    std::string text(const InJson& object, const char* name) const {
+        const InJson& value = member(object, name);
         if (!value.is_string()) fail(std::string("\"") + name + "\" is not a text");
         return value.get<std::string>();
     }
 
-    const Json& list(const Json& object, const char* name, std::size_t limit, const char* what) const {
-        const Json& value = member(object, name);
+    const InJson& list(const InJson& object, const char* name, std::size_t limit, const char* what) const {
+        const InJson& value = member(object, name);
         if (!value.is_array()) fail(std::string("\"") + name + "\" is not an array");
         if (value.size() > limit)
             fail(std::string("\"") + name + "\" holds " + std::to_string(value.size()) + " " + what + ", more than " +
@@ -242,43 +257,43 @@ private:
         return value;
     }
 
-    double number(const Json& value, const char* what) const {
+    double number(const InJson& value, const char* what) const {
         if (!value.is_number()) fail(std::string(what) + " is not a number");
         const double v = value.get<double>();
         if (!std::isfinite(v)) fail(std::string(what) + " is not a finite number");
         return v;
     }
 
-    double number(const Json& object, const char* name, double absent) const {
+    double number(const InJson& object, const char* name, double absent) const {
         const auto at = object.find(name);
         return at == object.end() ? absent : number(*at, (std::string("\"") + name + "\"").c_str());
     }
 
-    bool optionalFlag(const Json& object, const char* name, bool absent) const {
+    bool optionalFlag(const InJson& object, const char* name, bool absent) const {
         return object.contains(name) ? flag(object, name) : absent;
     }
 
-    ArtboardPoint point(const Json& object, const char* name) const {
-        const Json& value = member(object, name);
+    ArtboardPoint point(const InJson& object, const char* name) const {
+        const InJson& value = member(object, name);
         if (!value.is_array() || value.size() != 2)
             fail(std::string("\"") + name + "\" is not an array of two numbers");
         return {number(value[0], name), number(value[1], name)};
     }
 
-    ArtColor color(const Json& object) const {
-        const Json& value = member(object, "color");
+    ArtColor color(const InJson& object) const {
+        const InJson& value = member(object, "color");
         if (value.is_null()) return ArtColor();
         if (!value.is_object()) fail("\"color\" is not a colour");
         const bool gray = value.contains("gray"), rgb = value.contains("rgb");
         if (gray == rgb) fail("\"color\" holds neither or both of \"gray\" and \"rgb\"");
         if (gray) return ArtColor(number(value["gray"], "\"gray\""));
-        const Json& channels = value["rgb"];
+        const InJson& channels = value["rgb"];
         if (!channels.is_array() || channels.size() != 3) fail("\"rgb\" is not an array of three numbers");
         return ArtColor::rgb(number(channels[0], "red"), number(channels[1], "green"), number(channels[2], "blue"));
     }
 
     template <typename Names>
-    int named(const Json& object, const char* name, const Names& names, int absent) const {
+    int named(const InJson& object, const char* name, const Names& names, int absent) const {
         const auto at = object.find(name);
         if (at == object.end()) return absent;
         for (std::size_t i = 0; i < std::size(names); ++i) {
@@ -287,13 +302,13 @@ private:
         fail(std::string("\"") + name + "\" is " + at->dump() + ", none of the names it may be");
     }
 
-    void layers(Document& doc, const Json& root) {
-        const Json& list = this->list(root, "layers", kMaxDocumentLayers, "layers");
+    void layers(Document& doc, const InJson& root) {
+        const InJson& list = this->list(root, "layers", kMaxDocumentLayers, "layers");
         if (list.empty()) fail("\"layers\" is empty: a document has at least one layer");
         // The document's first layer takes the bottom one; each after it goes on top.
         for (std::size_t i = list.size(); i-- > 0;) {
             const Step step(*this, indexed("layers", i));
-            const Json& in = list[i];
+            const InJson& in = list[i];
             if (!in.is_object()) fail("is not an object");
             LayerNode* layer = i + 1 == list.size() ? doc.layers().front().get() : doc.addLayer("");
             layer->title = text(in, "title");
@@ -305,11 +320,11 @@ private:
     }
 
     // Art is listed topmost first and each new piece goes on top, so the list is read from its end.
-    void contents(Document& doc, ArtObject* group, const Json& object, std::size_t depth) {
-        const Json& list = this->list(object, "art", kMaxDocumentArt, "pieces of art");
+    void contents(Document& doc, ArtObject* group, const InJson& object, std::size_t depth) {
+        const InJson& list = this->list(object, "art", kMaxDocumentArt, "pieces of art");
         for (std::size_t i = list.size(); i-- > 0;) {
             const Step step(*this, indexed("art", i));
-            const Json& in = list[i];
+            const InJson& in = list[i];
             if (!in.is_object()) fail("is not an object");
             if (++artCount_ > kMaxDocumentArt)
                 fail("the document holds more than " + std::to_string(kMaxDocumentArt) + " pieces of art");
@@ -333,30 +348,30 @@ private:
         }
     }
 
-    std::vector<ArtboardSegPoint> anchors(const Json& object) {
-        const Json& list = this->list(object, "anchors", Document::kMaxAnchors, "anchors");
+    std::vector<ArtboardSegPoint> anchors(const InJson& object) {
+        const InJson& list = this->list(object, "anchors", Document::kMaxAnchors, "anchors");
         std::vector<ArtboardSegPoint> out;
         out.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Step step(*this, indexed("anchors", i));
-            const Json& in = list[i];
+            const InJson& in = list[i];
             if (!in.is_object()) fail("is not an object");
             out.emplace_back(point(in, "p"), point(in, "in"), point(in, "out"), optionalFlag(in, "corner", true));
         }
         return out;
     }
 
-    hdi::core::PathStyle style(const Json& object) {
+    hdi::core::PathStyle style(const InJson& object) {
         hdi::core::PathStyle style;
         style.resolution = number(object, "resolution", style.resolution);
-        if (const Json& in = member(object, "stroke"); !in.is_null()) {
+        if (const InJson& in = member(object, "stroke"); !in.is_null()) {
             const Step step(*this, "stroke");
             if (!in.is_object()) fail("is neither null nor an object");
             hdi::core::StrokeStyle& s = style.stroke;
             style.strokeVisible = true;
             s.color = color(in);
             s.width = number(member(in, "width"), "\"width\"");
-            for (const Json& v : list(in, "dash", kMaxDashValues, "dash lengths"))
+            for (const InJson& v : list(in, "dash", kMaxDashValues, "dash lengths"))
                 s.dash.values.push_back(number(v, "a dash length"));
             s.dash.offset = number(in, "dashOffset", 0.0);
             s.cap = static_cast<hdi::core::StrokeCap>(named(in, "cap", kCapNames, hdi::core::ButtCap));
@@ -364,7 +379,7 @@ private:
             s.miterLimit = number(in, "miterLimit", 0.0);
             s.overprint = optionalFlag(in, "overprint", false);
         }
-        if (const Json& in = member(object, "fill"); !in.is_null()) {
+        if (const InJson& in = member(object, "fill"); !in.is_null()) {
             const Step step(*this, "fill");
             if (!in.is_object()) fail("is neither null nor an object");
             style.fillVisible = true;
@@ -375,17 +390,17 @@ private:
         return style;
     }
 
-    void entries(Dictionary& dict, const Json& object, std::size_t depth) {
+    void entries(Dictionary& dict, const InJson& object, std::size_t depth) {
         if (!object.is_object()) fail("is not an object");
         if (depth > kMaxDocumentNesting)
             fail("dictionaries are nested deeper than " + std::to_string(kMaxDocumentNesting) + " levels");
         for (const auto& [key, in] : object.items()) {
-            const Step step(*this, "[" + Json(key).dump() + "]");
+            const Step step(*this, "[" + InJson(key).dump() + "]");
             if (++entryCount_ > kMaxDocumentDictionaryEntries)
                 fail("the dictionaries hold more than " + std::to_string(kMaxDocumentDictionaryEntries) + " entries");
             if (!in.is_object()) fail("is not an entry object");
             const std::string type = text(in, "type");
-            const Json& value = member(in, "value");
+            const InJson& value = member(in, "value");
             DictionaryEntry entry;
             if (type == "dict") {
                 DictionaryPtr nested = Dictionary::make();
@@ -423,22 +438,54 @@ private:
     std::size_t entryCount_ = 0;
 };
 
-// Parses the text, refusing nesting deeper than any document needs before it is built.
-Json parse(std::string_view text) {
-    const Json::parser_callback_t depthLimit = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            static_cast<std::size_t>(depth) >= kMaxJsonDepth)
-            throw DocumentError("the file is nested deeper than any document (" + std::to_string(kMaxJsonDepth) +
-                                " levels)");
-        return true;
-    };
-    try {
-        return Json::parse(text, depthLimit);
-    } catch (const Json::exception& e) {
+// A first pass over the text that builds nothing: it finds what is not JSON, and nesting deeper
+// than any document needs, before a tree is built for it.
+class JsonCheck : public nlohmann::json_sax<InJson> {
+public:
+    // Empty when the text is JSON within the depth limit, else what is wrong with it.
+    std::string problem;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_object() override { return leave(); }
+    bool end_array() override { return leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
         // The library's message starts with its own code in brackets, of no use to the reader.
         std::string what = e.what();
         if (const auto end = what.find("] "); what.front() == '[' && end != std::string::npos) what.erase(0, end + 2);
-        throw DocumentError("the file is not JSON: " + what);
+        problem = "the file is not JSON: " + what;
+        return false;
+    }
+
+private:
+    bool enter() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        problem = "the file is nested deeper than any document (" + std::to_string(kMaxJsonDepth) + " levels)";
+        return false;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t depth_ = 0;
+};
+
+InJson parse(std::string_view text) {
+    JsonCheck check;
+    if (!InJson::sax_parse(text, &check)) throw DocumentError(check.problem);
+    try {
+        return InJson::parse(text);
+    } catch (const InJson::exception& e) {
+        throw DocumentError(std::string("the file is not JSON: ") + e.what());
     }
 }
 
@@ -448,7 +495,9 @@ bool writeDocumentText(const Document& doc, std::string& text, std::string& erro
     try {
         text = Writer().document(doc).dump();
         text += '\n';
-        return true;
+        // Every file saved must open again.
+        if (text.size() <= kMaxDocumentFileBytes) return true;
+        error = "the document is larger than a document file may be (64 MiB)";
     } catch (const DocumentError& e) {
         error = e.what();
     } catch (const Json::type_error&) {

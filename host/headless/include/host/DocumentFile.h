@@ -28,8 +28,8 @@ inline constexpr std::size_t kMaxDocumentDictionaryEntries = 100000;
 inline constexpr std::size_t kMaxDashValues = 64;
 
 // The document as a document file's text. False, with the reason in error, when it holds what
-// the format cannot carry: a number that is not finite, a text that is not UTF-8, or art or
-// dictionaries nested beyond the limit.
+// the format cannot carry: a number that is not finite, a text that is not UTF-8, art or
+// dictionaries nested beyond the limit, or more text than a file may hold.
 bool writeDocumentText(const Document& doc, std::string& text, std::string& error);
 
 // A new document from a document file's text; null, with the reason in error, when the text is
