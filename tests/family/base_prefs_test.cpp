@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -219,6 +220,17 @@ TEST_F(BasePrefs, AFileThatCannotBeKeptIsLeftAloneAndNothingIsSaved) {
     EXPECT_TRUE(alertTexts().empty());
     prefs.preShutdown();
     EXPECT_EQ(prefsText(), "{damaged");
+}
+
+TEST_F(BasePrefs, AFileTheUserMayNotReadIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permission bits";
+    putPrefsFile("{\"Prefs\":{\"vCheckFreq\":3}}");
+    std::filesystem::permissions(prefsFile(), std::filesystem::perms::none);
+    prefs.startup();
+    prefs.preShutdown();
+    std::filesystem::permissions(prefsFile(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(prefsText(), "{\"Prefs\":{\"vCheckFreq\":3}}");
+    EXPECT_FALSE(std::filesystem::exists(unreadableCopy()));
 }
 
 TEST_F(BasePrefs, NoFolderMeansBuiltInValuesSilenceAndSavesThatWriteNothing) {
