@@ -5,6 +5,7 @@
 namespace testing_support {
 
 void HostTest::SetUp() {
+    app().useSystemClock();
     app().setPreferencesRoot(tmp.path());
     app().reset();
     doc = &app().newDocument("Test");

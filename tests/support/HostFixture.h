@@ -1,5 +1,5 @@
-// A fresh headless host for each test: no documents but one new one, no alerts, and the host's
-// preferences in a temporary folder.
+// A fresh headless host for each test: no documents but one new one, no alerts, the system's
+// clock, and the host's preferences in a temporary folder.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -14,6 +14,10 @@ inline constexpr const char* kProductCode = "RWTL";
 inline constexpr const char* kMakerFolder = "Ondrel";
 inline constexpr const char* kProductFolder = "Railwright Tools 16";
 inline constexpr const char* kPrefsFileName = "Preferences";
+// Where start-up keeps a preference file it could not read before replacing it with the defaults.
+inline constexpr const char* kUnreadablePrefsFileName = "Preferences.unreadable";
+// The submenu under the host's Preferences menu that the family's plug-ins share.
+inline constexpr const char* kFamilyPrefsMenu = "Ondrel Plugins";
 
 inline constexpr const char* kUpdateServer = "updates.ondrel.example";
 inline constexpr const char* kWebSite = "https://www.ondrel.example/";

@@ -1,6 +1,7 @@
 #include "hdi/core/Document.h"
 
 #include "hdi/core/Art.h"
+#include "hdi/core/Dictionary.h"
 #include "host/Application.h"
 #include "host/Document.h"
 
@@ -66,6 +67,13 @@ std::vector<std::unique_ptr<Art>> CurrentDocument::artAtPoint(const ArtboardPoin
     for (ArtObject* art : doc->artAtPoint(point, request, doc->viewPixelsToPoints(tolerance)))
         found.push_back(std::make_unique<Art>(art));
     return found;
+}
+
+std::unique_ptr<ai::Dictionary> CurrentDocument::dictionary() const {
+    host::Document* doc = current();
+    // The wrapper of a dictionary stored nowhere stands in when no document is open.
+    return doc ? std::unique_ptr<ai::Dictionary>(new ai::Dictionary(doc->dictionary()))
+               : std::make_unique<ai::Dictionary>();
 }
 
 }  // namespace hdi::core

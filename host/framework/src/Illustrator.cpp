@@ -51,4 +51,10 @@ void Illustrator::openURL(const std::string& address) {
     host::ui().noteOpenedUrl(address);
 }
 
+// --- The headless host has no fonts; it records the requests.
+
+void Illustrator::cacheFonts() { ++host::Application::instance().appInfo().fontCacheBuilds; }
+
+void Illustrator::clearFontCache() { ++host::Application::instance().appInfo().fontCacheClears; }
+
 }  // namespace hdi::core

@@ -116,15 +116,18 @@ bool Preferences::load(const std::string& path, Preferences& prefs) noexcept {
     return guarded(false, [&] {
         if (!host::folderOfFileExists(path)) return false;
         PrefsValuePtr root;
+        bool fromFile = false;
         try {
             // Too large, unreadable and missing alike read as empty text.
             const std::optional<std::string> content = host::readWholeFile(path, host::kPrefsMaxFileSize);
-            root = host::prefsTreeFromText(content ? std::string_view(*content) : std::string_view());
+            root = host::prefsTreeFromText(content ? std::string_view(*content) : std::string_view(), &fromFile);
         } catch (...) {
             // A tree too large for memory is as unreadable as any other.
+            fromFile = false;
             root = host::prefsTreeFromText(std::string_view());
         }
         prefs.root_ = std::move(root);
+        prefs.fromFile_ = fromFile;
         return true;
     });
 }
@@ -136,6 +139,8 @@ bool Preferences::reload(const std::string& path) noexcept {
 bool Preferences::isEmpty() const noexcept {
     return !root_;
 }
+
+bool Preferences::loadedFromFile() const noexcept { return root_ && fromFile_; }
 
 bool Preferences::save(const std::string& path) noexcept {
     if (!root_) return false;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "host/Document.h"
 #include "host/Plugins.h"
+#include "host/DocumentFile.h"
 #include "host/Ui.h"
 
 namespace host {
@@ -64,6 +66,11 @@ void Application::setCurrentDocument(Document* doc) {
     if (doc) plugins_->notifyDocumentChanged();
 }
 
+Document* Application::openDocument(const std::filesystem::path& path, std::string& error) {
+    std::unique_ptr<Document> doc = readDocumentFile(path, error);
+    return doc ? &adoptDocument(std::move(doc)) : nullptr;
+}
+
 Document* Application::documentFor(const ArtObject* art) const { return art ? art->doc : current_; }
 
 void Application::closeDocument(Document* doc) {
@@ -86,6 +93,18 @@ void Application::alert(AlertRecord::Kind kind, const std::string& text) {
 void Application::setPreferencesRoot(const std::filesystem::path& root) {
     prefsRoot_ = root;
     prefs_.load(hostPreferencesFile(prefsRoot_));
+}
+
+std::chrono::system_clock::time_point Application::now() const {
+    return fixedNow_ ? *fixedNow_ : std::chrono::system_clock::now();
+}
+
+std::chrono::seconds Application::timeZoneOffset() const {
+    if (fixedZone_) return *fixedZone_;
+    const std::time_t t = std::chrono::system_clock::to_time_t(now());
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
+    return std::chrono::seconds(local.tm_gmtoff);
 }
 
 }  // namespace host

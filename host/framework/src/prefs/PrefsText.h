@@ -31,8 +31,8 @@ std::string formatPrefsNumber(double value);
 // The tree the store keeps for a file's content: the file's own tree when it is readable and its
 // root is an object with a "Prefs" member, else the tree of a new file (a root object with an
 // empty "Prefs"). An object "Prefs" then gets the store's "SaveCount", "__vn" and "__vs" where
-// they are missing. Never null.
-PrefsValuePtr prefsTreeFromText(std::string_view fileContent);
+// they are missing. Never null. usedFileTree, when given, tells which of the two it is.
+PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree = nullptr);
 
 // The value counted by every save: "SaveCount" in an object "Prefs", when it is a number.
 PrefsValue* prefsSaveCount(const PrefsValue& root);

@@ -16,9 +16,11 @@ PrefsValuePtr newFileTree() {
 
 }  // namespace
 
-PrefsValuePtr prefsTreeFromText(std::string_view fileContent) {
+PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree) {
     PrefsValuePtr root = parsePrefsText(fileContent);
-    if (!root || !root->member("Prefs")) root = newFileTree();
+    const bool fileTree = root && root->member("Prefs");
+    if (usedFileTree) *usedFileTree = fileTree;
+    if (!fileTree) root = newFileTree();
     // A "Prefs" that is not an object stays as it is: the keys then run on their defaults.
     if (PrefsMembers* prefs = root->member("Prefs")->members()) {
         prefs->emplace("SaveCount", PrefsValue::make(std::int64_t{0}));

@@ -2,10 +2,12 @@
 // of the tool event being handled. Tests and the player drive it through this interface.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,9 @@ public:
 
     // A new document, made current; the plug-ins get the opened notifier (adoptDocument).
     Document& newDocument(const std::string& name = "Untitled-1");
+    // Opens a document file (host/DocumentFile.h) and adopts it. Null, with the reason in error
+    // and nothing changed, when the file is not such a document.
+    Document* openDocument(const std::filesystem::path& path, std::string& error);
     // Takes a document made elsewhere (one read from a file, say) into the application and makes
     // it current; then the plug-ins get the opened notifier (not the changed one).
     Document& adoptDocument(std::unique_ptr<Document> doc);
@@ -68,6 +73,18 @@ public:
     const std::filesystem::path& preferencesRoot() const { return prefsRoot_; }
     void setPreferencesRoot(const std::filesystem::path& root);
     HostPreferences& preferences() { return prefs_; }
+
+    // The host's clock and time zone: the system's, unless the driver fixed them. Like the
+    // preferences root they belong to the machine, so reset() keeps what was fixed.
+    std::chrono::system_clock::time_point now() const;
+    void setClock(std::chrono::system_clock::time_point fixed) { fixedNow_ = fixed; }
+    // East of Greenwich is positive.
+    std::chrono::seconds timeZoneOffset() const;
+    void setTimeZoneOffset(std::chrono::seconds offset) { fixedZone_ = offset; }
+    void useSystemClock() {
+        fixedNow_.reset();
+        fixedZone_.reset();
+    }
 
     // The tool event being handled.
     void setCursorLocation(const hdi::core::ArtboardPoint& p) { cursor_ = p; }
@@ -96,6 +113,8 @@ private:
     std::function<void(const AlertRecord&)> responder_;
     std::filesystem::path prefsRoot_;
     HostPreferences prefs_;
+    std::optional<std::chrono::system_clock::time_point> fixedNow_;
+    std::optional<std::chrono::seconds> fixedZone_;
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
     std::unique_ptr<Ui> ui_;

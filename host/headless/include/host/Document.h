@@ -13,6 +13,7 @@
 #include "hdi/core/Geometry.h"
 #include "hdi/core/Style.h"
 #include "hdi/core/Types.h"
+#include "host/Dictionary.h"
 #include "host/Model.h"
 
 namespace host {
@@ -49,6 +50,9 @@ public:
     LayerNode* layerBelow(const LayerNode* layer) const;
     LayerNode* currentLayer() const { return currentLayer_; }
     void setCurrentLayer(LayerNode* layer) { currentLayer_ = layer; }
+
+    // The document's own dictionary, saved with it. Never null.
+    const DictionaryPtr& dictionary() const { return dictionary_; }
 
     // The style that quick drawing gives new art.
     hdi::core::PathStyle currentStyle;
@@ -135,6 +139,7 @@ private:
     void selectRaw(ArtObject* art, bool selected);
 
     std::string name_;
+    DictionaryPtr dictionary_ = Dictionary::make();
     std::vector<std::unique_ptr<LayerNode>> layers_;
     LayerNode* currentLayer_ = nullptr;
     // Every node ever made, tombstones included, in chunks so that art made one after another

@@ -1,4 +1,4 @@
-// The current document, its layers and its view.
+// The current document, its layers, its view and its dictionary.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@ struct LayerNode;
 namespace hdi::core {
 
 class Art;
+namespace ai { class Dictionary; }
 
 class Layer {
 public:
@@ -67,6 +68,8 @@ public:
     // The art under a point, topmost first, as new handles. The tolerance is in view pixels.
     std::vector<std::unique_ptr<Art>> artAtPoint(const ArtboardPoint& point, HitRequest request,
                                                  double tolerance = 2.0) const;
+    // A new wrapper, owned by the caller, of the document's own dictionary.
+    std::unique_ptr<ai::Dictionary> dictionary() const;
 
 private:
     friend class Illustrator;

@@ -1,5 +1,5 @@
 // The host application as the plug-in sees it: the current document, the host's preferences, its
-// menu groups, its version and registered user, and the user's web browser.
+// menu groups, its version and registered user, the user's web browser and the host's fonts.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,10 @@ public:
     std::string userName();
     std::string userOrganization();
     void openURL(const std::string& address);
+
+    // Builds, or empties, the framework's table of the host's fonts.
+    void cacheFonts();
+    void clearFontCache();
 
 private:
     Illustrator() = default;

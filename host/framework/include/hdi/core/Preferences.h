@@ -81,6 +81,9 @@ public:
     // holds none. Handles got from the old tree no longer reach the file.
     bool reload(const std::string& path) noexcept;
     bool isEmpty() const noexcept;
+    // True when the last load took the file's own tree; false while no tree is loaded and when
+    // the load gave the tree of a new file (the file missing, empty, unreadable or foreign).
+    bool loadedFromFile() const noexcept;
 
     // Counts the save in "SaveCount" and replaces the file (through symbolic links, their target)
     // with the whole tree, atomically. False when no tree is loaded or the file could not be
@@ -99,6 +102,7 @@ public:
 
 private:
     std::shared_ptr<host::PrefsValue> root_;
+    bool fromFile_ = false;
 };
 
 }  // namespace hdi::core

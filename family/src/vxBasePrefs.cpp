@@ -1,0 +1,165 @@
+#include "vx/vxBasePrefs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "hdi/core/Alerts.h"
+#include "hdi/core/Callback.h"
+#include "hdi/core/Date.h"
+#include "hdi/core/Duration.h"
+#include "hdi/core/Files.h"
+#include "hdi/core/Illustrator.h"
+#include "hdi/core/Time.h"
+#include "vx/Product.h"
+#include "vxGlobals.h"
+
+namespace vx {
+
+namespace {
+
+using hdi::core::Date;
+
+constexpr const char* kDateFormat = "Y-m-d";
+constexpr std::int32_t kDefaultCheckFrequency = 7;
+constexpr bool kDefaultAutoCheck = true;
+// Shared by the user's group, like the maker folder: a folder others may write would let them put
+// a file or link where the preference file is saved.
+constexpr unsigned kProductFolderBits = 0770;
+
+std::string todayText() { return Date::Current().format(kDateFormat); }
+
+std::int32_t clampedToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// Start-up is about to replace a file it could not read with the defaults. True when nothing is
+// lost by that: the file is empty, is no regular file, or a copy of it now lies beside it as
+// "Preferences.unreadable" (replacing an older copy).
+bool keepUnreadableFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return true;
+    if (fs::file_size(path, error) == 0 && !error) return true;
+    const fs::path kept = fs::path(path).replace_filename(product::kUnreadablePrefsFileName);
+    // An older copy goes first, and so does a link put in its place: the copy is made anew and
+    // never written through anything already there.
+    fs::remove(kept, error);
+    error.clear();
+    return fs::copy_file(path, kept, fs::copy_options::none, error) && !error;
+}
+
+}  // namespace
+
+vxBasePrefs::vxBasePrefs() : nextCheckDate(todayText()) {}
+
+// The dialog and the menus stay with the host: preShutdown destroys the dialog.
+vxBasePrefs::~vxBasePrefs() = default;
+
+void vxBasePrefs::init() {
+    checkFrequency = kDefaultCheckFrequency;
+    nextCheckDate = todayText();
+    checkDue = Date::Current() >= Date(nextCheckDate);
+    userInitiated = false;
+}
+
+void vxBasePrefs::startup() {
+    namespace files = hdi::core::files;
+    firstLaunch = false;
+    prefsPath = files::platformPrefsPath(product::kMakerFolder, true);
+    if (files::exists(prefsPath)) {
+        prefsPath += "/";
+        prefsPath += product::kProductFolder;
+        if (!files::exists(prefsPath)) files::makeDirectory(prefsPath, kProductFolderBits);
+        if (files::exists(prefsPath)) {
+            prefsPath += "/";
+            prefsPath += product::kPrefsFileName;
+            firstLaunch = !files::exists(prefsPath);
+            if (hdi::core::Preferences::load(prefsPath, prefsData)) {
+                // A file that could not be read is never simply overwritten: where no copy of it
+                // can be kept, this run leaves it alone and saves nothing (an empty path).
+                if (!firstLaunch && !prefsData.loadedFromFile() && !keepUnreadableFile(prefsPath)) prefsPath.clear();
+                if (firstLaunch) doFirstLaunch();
+                getPrefs();
+                writePrefs();
+            }
+        }
+    }
+    if (vxg.useFontCache) hdi::core::Illustrator::instance()->cacheFonts();
+}
+
+void vxBasePrefs::postStartup() {
+    // The update check goes here: build the update dialog (__buildUpdateBox) and, when autoCheck
+    // and checkDue are both set, start the automatic check with GETversion(false).
+}
+
+void vxBasePrefs::preShutdown() {
+    writePrefs();
+    updateDialog.destroy();
+    if (vxg.useFontCache) hdi::core::Illustrator::instance()->clearFontCache();
+}
+
+void vxBasePrefs::shutdown() {}
+
+// Without a preference tree (its folders could not be made) the handles stay empty, and each key
+// then takes its default rather than an empty handle's 0 or false.
+void vxBasePrefs::getPrefs() {
+    const Date today = Date::Current();
+    const std::string todayFormatted = today.format(kDateFormat);
+    prefsData.getOrCreateStringPref("vCheckDue", todayFormatted, vCheckDuePref);
+    nextCheckDate = vCheckDuePref.isEmpty() ? todayFormatted : vCheckDuePref.stringValue();
+    prefsData.getOrCreateIntPref("vCheckFreq", kDefaultCheckFrequency, vCheckFreqPref);
+    checkFrequency = vCheckFreqPref.isEmpty() ? kDefaultCheckFrequency : clampedToInt32(vCheckFreqPref.intValue());
+    prefsData.getOrCreateBoolPref("autoVCheck", kDefaultAutoCheck, autoVCheckPref);
+    autoCheck = autoVCheckPref.isEmpty() ? kDefaultAutoCheck : autoVCheckPref.boolValue();
+    checkDue = today >= Date(nextCheckDate);
+}
+
+bool vxBasePrefs::setPrefs() {
+    vCheckDuePref.setStringValue(nextCheckDate);
+    vCheckFreqPref.setIntValue(checkFrequency);
+    autoVCheckPref.setBoolValue(autoCheck);
+    return !prefsPath.empty() && prefsData.save(prefsPath);
+}
+
+bool vxBasePrefs::readPrefs() {
+    return prefsData.isEmpty() ? hdi::core::Preferences::load(prefsPath, prefsData) : prefsData.reload(prefsPath);
+}
+
+bool vxBasePrefs::writePrefs() { return setPrefs(); }
+
+void vxBasePrefs::doFirstLaunch() {
+    hdi::core::alerts::message(std::string("Welcome to the ") + product::kName + " plugin!");
+}
+
+void vxBasePrefs::makePrefsMenu(const std::string& itemText) {
+    hdi::core::Illustrator* host = hdi::core::Illustrator::instance();
+    const std::uint32_t count = host->menuGroupCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::unique_ptr<hdi::core::MenuGroup> group = host->menuGroupAtIndex(i);
+        if (!group || group->isPartial() || group->text() != product::kFamilyPrefsMenu) continue;
+        prefsGroup = hdi::core::__accessCtor(group->aiMenuGroup(), group->aiMenuItemHandle());
+        break;
+    }
+    if (prefsGroup.isEmpty())
+        prefsGroup = hdi::core::MenuGroup(hdi::core::PreferencesBuiltinMenuGroup, product::kFamilyPrefsMenu, true,
+                                          false, false, false);
+    prefsItem = hdi::core::MenuItem(prefsGroup, itemText + "...",
+                                    hdi::core::__Callback<vxBasePrefs>(this, &vxBasePrefs::__showPrefsCB));
+}
+
+void vxBasePrefs::__showPrefsCB() {}
+
+std::string vxBasePrefs::currentLocalDate(const std::string& format) {
+    return (Date::Current() + hdi::core::Duration::TimeZoneOffset()).format(format);
+}
+
+std::string vxBasePrefs::currentLocalTime(const std::string& format) {
+    return (hdi::core::Time::Current() + hdi::core::Duration::TimeZoneOffset()).format(format);
+}
+
+}  // namespace vx
