@@ -8,6 +8,7 @@
 
 #include "PluginPrefsFixture.h"
 #include "host/Dictionary.h"
+#include "host/DocumentFile.h"
 
 namespace {
 
@@ -166,6 +167,30 @@ TEST_F(DocPrefs, SettingDocumentDefaultsKeepsTheEntrysOtherKeys) {
     prefs.setDocPrefs();
     EXPECT_EQ(real("scale"), 0.25);
     EXPECT_EQ(std::get<std::string>(entry()->entries.at("note")), "kept");
+}
+
+// Document defaults live on in the document's file: saved in one run, opened in the next.
+TEST_F(DocPrefs, AnEntrySavedWithItsDocumentIsReadBackInANewRun) {
+    vxg.planScale = 0.1;
+    vxg.trackCenters = 1.1875;
+    vxg.panelTurnout = 8.0;
+    vxg.panelRadius = 36.0;
+    vxg.sliceDegrees = 22.5;
+    prefs.getDocPrefs();
+    std::string error;
+    ASSERT_TRUE(host::saveDocumentFile(*doc, tmp / "plan.json", error)) << error;
+
+    app().reset();
+    fixClock();
+    vxg = vxGlobals();
+    ASSERT_NE(app().openDocument(tmp / "plan.json", error), nullptr) << error;
+    vx::vxPrefs next;
+    next.getDocPrefs();
+    EXPECT_EQ(vxg.planScale, 0.10000000149011612);
+    EXPECT_EQ(vxg.trackCenters, 1.1875);
+    EXPECT_EQ(vxg.turnoutNumber, 8.0);
+    EXPECT_EQ(vxg.curveRadius, 36.0);
+    EXPECT_EQ(vxg.sliceDegrees, 22.5);
 }
 
 TEST_F(DocPrefs, NoDocumentMeansNothingHappens) {

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "host/Document.h"
+#include "host/DocumentFile.h"
 #include "host/Ui.h"
 
 namespace host {
@@ -47,6 +48,17 @@ void Application::reset() {
 
 Document& Application::newDocument(const std::string& name) {
     documents_.push_back(std::make_unique<Document>(name));
+    current_ = documents_.back().get();
+    return *current_;
+}
+
+Document* Application::openDocument(const std::filesystem::path& path, std::string& error) {
+    std::unique_ptr<Document> doc = readDocumentFile(path, error);
+    return doc ? &adoptDocument(std::move(doc)) : nullptr;
+}
+
+Document& Application::adoptDocument(std::unique_ptr<Document> doc) {
+    documents_.push_back(std::move(doc));
     current_ = documents_.back().get();
     return *current_;
 }

@@ -43,6 +43,12 @@ public:
     void reset();
 
     Document& newDocument(const std::string& name = "Untitled-1");
+    // Opens a document file (host/DocumentFile.h) and makes it the current document. Null, with
+    // the reason in error and nothing changed, when the file is not such a document.
+    Document* openDocument(const std::filesystem::path& path, std::string& error);
+    // Takes a document opened from a file among the open documents and makes it current: the one
+    // place where an opened document joins the host.
+    Document& adoptDocument(std::unique_ptr<Document> doc);
     void closeDocument(Document* doc);
     Document* currentDocument() const { return current_; }
     // The document of the given live art, else (no art) the current document: where new art
