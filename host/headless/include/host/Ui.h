@@ -131,17 +131,19 @@ struct UiLogEntry {
     std::string line() const;
 };
 
-// A widget of one window: by its text (first in the order added), by a point in its frame, or by
-// its place in the order added.
+// A widget of one window: by its text (first in the order added), by a point in its frame, by
+// its place in the order added, or the one that has the keyboard focus.
 struct WidgetQuery {
     WidgetQuery(const char* text) : text(text) {}
     WidgetQuery(std::string text) : text(std::move(text)) {}
     static WidgetQuery at(const hdi::core::Point& point);
     static WidgetQuery index(int position);
+    static WidgetQuery focused();
 
     std::string text;
     std::optional<hdi::core::Point> point;
     int position = -1;
+    bool hasFocus = false;
 
     std::string describe() const;
 };

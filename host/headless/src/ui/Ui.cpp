@@ -56,7 +56,14 @@ WidgetQuery WidgetQuery::index(int position) {
     return q;
 }
 
+WidgetQuery WidgetQuery::focused() {
+    WidgetQuery q("");
+    q.hasFocus = true;
+    return q;
+}
+
 std::string WidgetQuery::describe() const {
+    if (hasFocus) return "the widget with the keyboard focus";
     if (point) return "the widget at (" + std::to_string(point->x) + ", " + std::to_string(point->y) + ")";
     if (position >= 0) return "widget #" + std::to_string(position);
     return quoted(text);
@@ -272,6 +279,10 @@ std::vector<const UiWidget*> Ui::widgetsOf(const UiWindow& win) const {
 
 const UiWidget* Ui::findWidget(const UiWindow& win, const WidgetQuery& query) const {
     const auto all = widgetsOf(win);
+    if (query.hasFocus) {
+        const UiWidget* w = focusedWidget();
+        return w && w->window == win.id ? w : nullptr;
+    }
     if (query.position >= 0) return query.position < static_cast<int>(all.size()) ? all[query.position] : nullptr;
     for (const UiWidget* w : all) {
         if (query.point ? w->frame.contains(*query.point) : w->text == query.text) return w;

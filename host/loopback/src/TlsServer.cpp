@@ -1,4 +1,4 @@
-#include "TlsTestServer.h"
+#include "loopback/TlsServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,13 +13,13 @@
 #include <csignal>
 #include <stdexcept>
 
-namespace testing_support {
+namespace loopback {
 
 namespace {
 
 SSL_CTX* serverContext(const Credential& identity) {
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    if (!ctx) throw std::runtime_error("test server: no TLS context");
+    if (!ctx) throw std::runtime_error("loopback server: no TLS context");
     BIO* certBio = BIO_new_mem_buf(identity.certPem.data(), static_cast<int>(identity.certPem.size()));
     BIO* keyBio = BIO_new_mem_buf(identity.keyPem.data(), static_cast<int>(identity.keyPem.size()));
     X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
@@ -31,7 +31,7 @@ SSL_CTX* serverContext(const Credential& identity) {
     BIO_free(keyBio);
     if (!ok) {
         SSL_CTX_free(ctx);
-        throw std::runtime_error("test server: bad identity");
+        throw std::runtime_error("loopback server: bad identity");
     }
     return ctx;
 }
@@ -39,7 +39,7 @@ SSL_CTX* serverContext(const Credential& identity) {
 // A TCP socket bound to 127.0.0.1 at a port the system picks.
 int boundLoopbackSocket(std::uint16_t& port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("test server: no socket");
+    if (fd < 0) throw std::runtime_error("loopback server: no socket");
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -47,7 +47,7 @@ int boundLoopbackSocket(std::uint16_t& port) {
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         close(fd);
-        throw std::runtime_error("test server: cannot bind to loopback");
+        throw std::runtime_error("loopback server: cannot bind to loopback");
     }
     port = ntohs(addr.sin_port);
     return fd;
@@ -55,18 +55,18 @@ int boundLoopbackSocket(std::uint16_t& port) {
 
 }  // namespace
 
-TlsTestServer::TlsTestServer(const Credential& identity, Responder responder, Mode mode)
+TlsServer::TlsServer(const Credential& identity, Responder responder, Mode mode)
     : responder_(std::move(responder)), mode_(mode) {
-    // A client that hangs up in the middle of an answer must not end the test program.
+    // A client that hangs up in the middle of an answer must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     ctx_ = serverContext(identity);
     listenFd_ = boundLoopbackSocket(port_);
     stopFd_ = eventfd(0, EFD_CLOEXEC);
-    if (listen(listenFd_, 8) != 0 || stopFd_ < 0) throw std::runtime_error("test server: cannot listen");
+    if (listen(listenFd_, 8) != 0 || stopFd_ < 0) throw std::runtime_error("loopback server: cannot listen");
     thread_ = std::thread([this] { serve(); });
 }
 
-TlsTestServer::~TlsTestServer() {
+TlsServer::~TlsServer() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(stopFd_, &one, sizeof one);
     thread_.join();
@@ -75,7 +75,7 @@ TlsTestServer::~TlsTestServer() {
     SSL_CTX_free(static_cast<SSL_CTX*>(ctx_));
 }
 
-void TlsTestServer::serve() {
+void TlsServer::serve() {
     for (;;) {
         pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) continue;
@@ -93,7 +93,7 @@ void TlsTestServer::serve() {
     }
 }
 
-bool TlsTestServer::holdUntilClientGoes(int fd) {
+bool TlsServer::holdUntilClientGoes(int fd) {
     // Whatever the client still sends is read and ignored; only its hanging up ends the wait.
     char sink[4096];
     for (;;) {
@@ -112,7 +112,7 @@ bool TlsTestServer::holdUntilClientGoes(int fd) {
     return true;
 }
 
-void TlsTestServer::handle(int fd) {
+void TlsServer::handle(int fd) {
     if (mode_ == Mode::StallHandshake) {
         holdUntilClientGoes(fd);
         return;
@@ -168,27 +168,27 @@ void TlsTestServer::handle(int fd) {
     ERR_clear_error();
 }
 
-int TlsTestServer::connections() const {
+int TlsServer::connections() const {
     const std::lock_guard lock(mutex_);
     return connections_;
 }
 
-int TlsTestServer::failedHandshakes() const {
+int TlsServer::failedHandshakes() const {
     const std::lock_guard lock(mutex_);
     return failedHandshakes_;
 }
 
-std::vector<std::string> TlsTestServer::requests() const {
+std::vector<std::string> TlsServer::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
 }
 
-int TlsTestServer::closedByClient() const {
+int TlsServer::closedByClient() const {
     const std::lock_guard lock(mutex_);
     return closedByClient_;
 }
 
-bool TlsTestServer::waitFor(const std::function<bool()>& what, std::chrono::milliseconds timeout) {
+bool TlsServer::waitFor(const std::function<bool()>& what, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -202,7 +202,7 @@ bool TlsTestServer::waitFor(const std::function<bool()>& what, std::chrono::mill
     }
 }
 
-std::string TlsTestServer::response(int status, const std::string& reason, const std::string& body,
+std::string TlsServer::response(int status, const std::string& reason, const std::string& body,
                                     const std::string& extraHeaders) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: text/plain\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
@@ -212,4 +212,4 @@ RefusingPort::RefusingPort() { fd_ = boundLoopbackSocket(port_); }
 
 RefusingPort::~RefusingPort() { close(fd_); }
 
-}  // namespace testing_support
+}  // namespace loopback

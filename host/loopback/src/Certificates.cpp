@@ -1,4 +1,4 @@
-#include "TestCertificates.h"
+#include "loopback/Certificates.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace testing_support {
+namespace loopback {
 
 namespace {
 
@@ -22,7 +22,7 @@ using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using Cert = std::unique_ptr<X509, CertFree>;
 
 void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string("test certificate: ") + what);
+    if (!ok) throw std::runtime_error(std::string("loopback certificate: ") + what);
 }
 
 void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
@@ -90,9 +90,9 @@ std::string pem(EVP_PKEY* key) {
 
 Credential credential(const std::pair<Cert, Key>& made) { return {pem(made.first.get()), pem(made.second.get())}; }
 
-TestCertificates make() {
+Certificates make() {
     const auto authority = issue("Railwright Test Authority", true, nullptr, nullptr);
-    TestCertificates out;
+    Certificates out;
     out.authorityPem = pem(authority.first.get());
     out.updates = credential(issue("updates.railwright.example", false, authority.first.get(), authority.second.get()));
     out.otherName = credential(issue("other.railwright.example", false, authority.first.get(), authority.second.get()));
@@ -103,9 +103,9 @@ TestCertificates make() {
 
 }  // namespace
 
-const TestCertificates& testCertificates() {
-    static const TestCertificates made = make();
+const Certificates& certificates() {
+    static const Certificates made = make();
     return made;
 }
 
-}  // namespace testing_support
+}  // namespace loopback

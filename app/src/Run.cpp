@@ -1,0 +1,254 @@
+#include "Run.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "hdi/core/Plugin.h"
+#include "host/Application.h"
+#include "host/Document.h"
+#include "host/DocumentFile.h"
+#include "host/Svg.h"
+#include "host/Ui.h"
+#include "loopback/TlsServer.h"
+
+namespace player {
+
+namespace {
+// The plug-in's bundle as the host finds it.
+constexpr const char* kBundleName = "RailwrightTools";
+// A web request ends within the host's limits; this only keeps a fault from hanging the player.
+constexpr std::chrono::seconds kSettleLimit{60};
+}  // namespace
+
+Player::Player(host::PluginHooks hooks, Options options, std::ostream& out, std::ostream& err)
+    : hooks_(hooks), options_(std::move(options)), out_(out), err_(err) {}
+
+Player::~Player() = default;
+
+bool Player::run(const Session& session) { return Run(*this, session).go(); }
+
+Player::Run::Run(Player& player, const Session& session) : player_(player), session_(session), output_(player.out_) {}
+
+Player::Run::~Run() {
+    // Whatever happened, the host is left as it was found: no plug-in, no documents, no listener.
+    capture_.reset();
+    app().reset();
+}
+
+host::Application& Player::Run::app() { return host::Application::instance(); }
+
+void Player::Run::report(int line, const std::string& what) {
+    output_.beforeEachLine();
+    player_.err_ << SessionError{session_.file, line, what}.text() << std::endl;
+}
+
+bool Player::Run::go() {
+    host::Application& a = app();
+    if (player_.options_.prefsRoot) a.setPreferencesRoot(*player_.options_.prefsRoot);
+    a.useSystemClock();
+    a.reset();
+    a.ui().setLogListener([this](const host::UiLogEntry& e) { output_.uiEntry(e); });
+    capture_ = std::make_unique<LineCapture>(std::cout, [this](const std::string& l) { output_.line("stdout", l); });
+    output_.beforeEachLine = [this] {
+        if (capture_) capture_->flushPartial();
+    };
+
+    // The host's and the machine's settings at the top of the session are in place before the
+    // plug-in starts, as on a machine set up before the host is launched.
+    std::size_t next = 0;
+    bool ok = true;
+    const auto doLine = [&](const Action& action) {
+        try {
+            perform(action);
+            settle();
+            const auto& failures = a.ui().failures();
+            if (failures.size() > failuresSeen_) throw Failure{failures[failuresSeen_]};
+        } catch (const Failure& f) {
+            report(action.line, f.what);
+            ok = false;
+        } catch (const std::exception& e) {
+            report(action.line, e.what());
+            ok = false;
+        }
+    };
+    for (; ok && next < session_.actions.size() && setsUpHost(session_.actions[next].verb); ++next)
+        doLine(session_.actions[next]);
+
+    const int startLine = next < session_.actions.size()
+                              ? session_.actions[next].line
+                              : (session_.actions.empty() ? 1 : session_.actions.back().line);
+    if (ok) {
+        try {
+            startUp();
+            settle();
+            const auto& failures = a.ui().failures();
+            if (failures.size() > failuresSeen_) throw Failure{"at start-up: " + failures[failuresSeen_]};
+        } catch (const Failure& f) {
+            report(startLine, f.what);
+            ok = false;
+        }
+    }
+    for (; ok && next < session_.actions.size(); ++next) doLine(session_.actions[next]);
+
+    if (ok && a.plugins().mouseIsDown()) {
+        report(session_.actions.back().line, "the session ends with the mouse still down");
+        ok = false;
+    }
+    ok = writePlan() && ok;
+    shutDown();
+    return ok;
+}
+
+void Player::Run::startUp() {
+    host::Plugins& p = app().plugins();
+    const host::PluginSlot slot = p.load(player_.hooks_, kBundleName);
+    p.startUp();
+    const host::LoadedPlugin* loaded = p.plugin(slot);
+    if (!loaded || loaded->stage == host::PluginStage::Failed) throw Failure{"the plug-in's set-up failed"};
+    if (const auto& doc = player_.options_.openDocument) {
+        std::string error;
+        if (!app().openDocument(*doc, error)) throw Failure{"--open " + doc->string() + ": " + error};
+    }
+}
+
+void Player::Run::shutDown() {
+    app().plugins().shutDown();
+    settle();
+    capture_.reset();
+    server_.reset();
+}
+
+void Player::Run::settle() {
+    host::Application& a = app();
+    const auto idle = [&] { return a.mainThreadQueue().pending() == 0 && a.network().workersRunning() == 0; };
+    const auto deadline = std::chrono::steady_clock::now() + kSettleLimit;
+    while (!idle()) {
+        a.mainThreadQueue().pumpUntil(idle, std::chrono::milliseconds(20));
+        if (std::chrono::steady_clock::now() > deadline) throw Failure{"a web request did not finish"};
+    }
+}
+
+bool Player::Run::writePlan() {
+    const host::Document* doc = app().currentDocument();
+    if (!doc) {
+        output_.line("plan", "none (no document is open)");
+        return true;
+    }
+    const std::string stem = std::filesystem::path(session_.file).stem().string();
+    const std::filesystem::path svg = player_.options_.outDir / (stem + ".svg");
+    const std::filesystem::path json = player_.options_.outDir / (stem + ".json");
+    std::string error;
+    bool ok = true;
+    if (host::writeSvg(*doc, svg)) {
+        output_.line("plan", shown(svg));
+    } else {
+        report(0, "cannot write " + shown(svg));
+        ok = false;
+    }
+    if (host::saveDocumentFile(*doc, json, error)) {
+        output_.line("document", shown(json));
+    } else {
+        report(0, "cannot write " + shown(json) + ": " + error);
+        ok = false;
+    }
+    return ok;
+}
+
+host::Document& Player::Run::document() const {
+    host::Document* doc = app().currentDocument();
+    if (!doc) throw Failure{"no document is open"};
+    return *doc;
+}
+
+std::filesystem::path Player::Run::resolve(const std::string& file) const {
+    const std::filesystem::path p(file);
+    return p.is_absolute() ? p : player_.options_.outDir / p;
+}
+
+std::string Player::Run::shown(const std::filesystem::path& path) const { return path.lexically_normal().string(); }
+
+void Player::Run::requireMouseUp(const char* what) const {
+    if (app().plugins().mouseIsDown()) throw Failure{std::string("cannot ") + what + " while the mouse is down"};
+}
+
+void Player::Run::perform(const Action& a) {
+    switch (a.verb) {
+        case Verb::New:
+            newDocument(a);
+            break;
+        case Verb::Open:
+            openDocument(a);
+            break;
+        case Verb::Save:
+            saveDocument(a);
+            break;
+        case Verb::Export:
+            exportDocument(a);
+            break;
+        case Verb::Close:
+            closeDocument();
+            break;
+        case Verb::Layer:
+            layer(a);
+            break;
+        case Verb::Path:
+            path(a);
+            break;
+        case Verb::Tool:
+            tool(a);
+            break;
+        case Verb::Move:
+        case Verb::Down:
+        case Verb::Drag:
+        case Verb::Up:
+            mouse(a);
+            break;
+        case Verb::Key:
+            key(a);
+            break;
+        case Verb::Diameter:
+            diameter(a);
+            break;
+        case Verb::Field:
+            field(a);
+            break;
+        case Verb::Choose:
+            choose(a);
+            break;
+        case Verb::Flyout:
+            flyout(a);
+            break;
+        case Verb::Button:
+            button(a);
+            break;
+        case Verb::Label:
+            label(a);
+            break;
+        case Verb::Panel:
+            panel(a);
+            break;
+        case Verb::Menu:
+            menu(a);
+            break;
+        case Verb::Respond:
+            respond(a);
+            break;
+        case Verb::Server:
+            server(a);
+            break;
+        case Verb::Constrain:
+        case Verb::Snap:
+        case Verb::Zoom:
+        case Verb::Clock:
+        case Verb::User:
+        case Verb::Organisation:
+        case Verb::HostVersion:
+            hostSetting(a);
+            break;
+        case Verb::Show:
+            show(a);
+            break;
+    }
+}
+
+}  // namespace player

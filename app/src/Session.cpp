@@ -1,0 +1,401 @@
+#include "player/Session.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "hdi/core/Types.h"
+
+namespace player {
+
+namespace {
+
+// Why a line cannot be read; thrown inside the reader only and turned into a SessionError.
+struct BadLine {
+    std::string what;
+};
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+// The words of a line, and for each where it starts, so the rest of a line can be taken as text.
+struct Words {
+    std::vector<std::string_view> words;
+    std::vector<std::size_t> starts;
+    std::string_view line;
+
+    explicit Words(std::string_view l) : line(l) {
+        std::size_t i = 0;
+        while (i < l.size()) {
+            while (i < l.size() && (l[i] == ' ' || l[i] == '\t')) ++i;
+            if (i >= l.size()) break;
+            const std::size_t start = i;
+            while (i < l.size() && l[i] != ' ' && l[i] != '\t') ++i;
+            words.push_back(l.substr(start, i - start));
+            starts.push_back(start);
+        }
+    }
+    std::size_t size() const { return words.size(); }
+    // Everything from the n-th word on, as written; empty past the last word.
+    std::string rest(std::size_t n) const {
+        return n < words.size() ? std::string(trim(line.substr(starts[n]))) : std::string();
+    }
+};
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+double number(std::string_view text) {
+    double value = 0.0;
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throw BadLine{"bad number " + quoted(text)};
+    return value;
+}
+
+hdi::core::ArtboardPoint point(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) throw BadLine{"bad point " + quoted(text) + ": write it X,Y"};
+    return {number(text.substr(0, comma)), number(text.substr(comma + 1))};
+}
+
+// The word must be one of the choices.
+std::string oneOf(std::string_view word, std::initializer_list<const char*> choices, const char* what) {
+    std::string list;
+    for (const char* c : choices) {
+        if (word == c) return std::string(word);
+        list += list.empty() ? "" : "|";
+        list += c;
+    }
+    throw BadLine{"bad " + std::string(what) + " " + quoted(word) + ": expected " + list};
+}
+
+void wordCount(const Words& w, std::size_t least, std::size_t most, const char* usage) {
+    if (w.size() < least || w.size() > most) throw BadLine{std::string("expected: ") + usage};
+}
+
+std::uint32_t modifierKeys(const Words& w, std::size_t from) {
+    std::uint32_t keys = 0;
+    for (std::size_t i = from; i < w.size(); ++i) {
+        const std::string k = oneOf(w.words[i], {"shift", "option", "command", "control"}, "modifier key");
+        keys |= k == "shift"     ? hdi::core::ShiftModifierKey
+                : k == "option"  ? hdi::core::OptionModifierKey
+                : k == "command" ? hdi::core::CommandModifierKey
+                                 : hdi::core::ControlModifierKey;
+    }
+    return keys;
+}
+
+const char* const kFields[] = {"turnout", "scale", "gauge", "radius", "curvature"};
+
+std::string field(std::string_view word) {
+    return oneOf(word, {kFields[0], kFields[1], kFields[2], kFields[3], kFields[4]}, "field");
+}
+
+// "YYYY-MM-DD [HH:MM[:SS]]", UTC.
+std::int64_t clockSeconds(std::string_view text) {
+    using namespace std::chrono;
+    int y = 0;
+    unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    const std::string t(text);
+    const int n = std::sscanf(t.c_str(), "%4d-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail);
+    const year_month_day date{year{y}, month{mo}, day{d}};
+    if ((n != 3 && n != 5 && n != 6) || !date.ok() || h > 23 || mi > 59 || s > 59)
+        throw BadLine{"bad date " + quoted(text) + ": write it YYYY-MM-DD [HH:MM[:SS]]"};
+    return duration_cast<seconds>((sys_days{date} + hours(h) + minutes(mi) + seconds(s)).time_since_epoch()).count();
+}
+
+std::vector<DialogStep> dialogSteps(std::string_view text) {
+    std::vector<DialogStep> steps;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(';', start);
+        const std::string_view part = trim(text.substr(start, end == std::string_view::npos ? end : end - start));
+        const Words w(part);
+        if (w.size() == 0) throw BadLine{"an empty step in the dialog's response"};
+        const std::string kind =
+            oneOf(w.words[0], {"click", "type", "replace", "end", "return", "command-period"}, "dialog step");
+        DialogStep step;
+        step.text = w.rest(1);
+        if (kind == "click" || kind == "type" || kind == "replace") {
+            if (kind == "click" && step.text.empty()) throw BadLine{"click what? expected: click TEXT"};
+            step.kind = kind == "click" ? DialogStep::Click : kind == "type" ? DialogStep::Type : DialogStep::Replace;
+        } else {
+            if (w.size() != 1) throw BadLine{"\"" + kind + "\" takes nothing after it"};
+            step.kind = kind == "end"      ? DialogStep::EndEditing
+                        : kind == "return" ? DialogStep::Return
+                                           : DialogStep::CommandPeriod;
+        }
+        steps.push_back(std::move(step));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return steps;
+}
+
+const std::map<std::string, Verb, std::less<>>& verbs() {
+    static const std::map<std::string, Verb, std::less<>> table = {
+        {"new", Verb::New},
+        {"open", Verb::Open},
+        {"save", Verb::Save},
+        {"export", Verb::Export},
+        {"close", Verb::Close},
+        {"layer", Verb::Layer},
+        {"path", Verb::Path},
+        {"tool", Verb::Tool},
+        {"move", Verb::Move},
+        {"down", Verb::Down},
+        {"drag", Verb::Drag},
+        {"up", Verb::Up},
+        {"key", Verb::Key},
+        {"diameter", Verb::Diameter},
+        {"field", Verb::Field},
+        {"choose", Verb::Choose},
+        {"flyout", Verb::Flyout},
+        {"button", Verb::Button},
+        {"label", Verb::Label},
+        {"panel", Verb::Panel},
+        {"menu", Verb::Menu},
+        {"respond", Verb::Respond},
+        {"constrain", Verb::Constrain},
+        {"snap", Verb::Snap},
+        {"zoom", Verb::Zoom},
+        {"clock", Verb::Clock},
+        {"user", Verb::User},
+        {"organisation", Verb::Organisation},
+        {"organization", Verb::Organisation},
+        {"host-version", Verb::HostVersion},
+        {"server", Verb::Server},
+        {"show", Verb::Show},
+    };
+    return table;
+}
+
+Action readLine(const Words& w) {
+    const auto found = verbs().find(w.words[0]);
+    if (found == verbs().end()) throw BadLine{"unknown verb " + quoted(w.words[0])};
+    Action a;
+    a.verb = found->second;
+    switch (a.verb) {
+        case Verb::New:
+            a.text = w.rest(1);
+            break;
+        case Verb::Open:
+        case Verb::Save:
+        case Verb::Export:
+            a.text = w.rest(1);
+            if (a.text.empty()) throw BadLine{"which file? expected: " + std::string(w.words[0]) + " FILE"};
+            break;
+        case Verb::Close:
+            wordCount(w, 1, 1, "close");
+            break;
+        case Verb::Layer:
+            wordCount(w, 2, 2, "layer lock|unlock|hide|show");
+            a.word = oneOf(w.words[1], {"lock", "unlock", "hide", "show"}, "layer action");
+            break;
+        case Verb::Path: {
+            std::size_t last = w.size();
+            if (last > 1 && w.words[last - 1] == "closed") {
+                a.flag = true;
+                --last;
+            }
+            for (std::size_t i = 1; i < last; ++i) a.points.push_back(point(w.words[i]));
+            if (a.points.empty()) throw BadLine{"a path needs at least one point: path X,Y X,Y ... [closed]"};
+            break;
+        }
+        case Verb::Tool:
+            wordCount(w, 2, 2, "tool turnout|crossover|curve|line|stub");
+            a.word = oneOf(w.words[1], {"turnout", "crossover", "curve", "line", "stub"}, "tool");
+            break;
+        case Verb::Move:
+            wordCount(w, 2, 2, "move X,Y");
+            a.points.push_back(point(w.words[1]));
+            break;
+        case Verb::Down:
+        case Verb::Drag:
+        case Verb::Up:
+            wordCount(w, 2, 6, "down|drag|up X,Y [shift] [option] [command] [control]");
+            a.points.push_back(point(w.words[1]));
+            a.keys = modifierKeys(w, 2);
+            break;
+        case Verb::Key:
+            wordCount(w, 2, 2, "key 4|5|6|8|left|right|up|down");
+            a.word = oneOf(w.words[1], {"4", "5", "6", "8", "left", "right", "up", "down"}, "key");
+            break;
+        case Verb::Diameter:
+            wordCount(w, 2, 2, "diameter +|-");
+            a.word = oneOf(w.words[1], {"+", "-"}, "diameter command");
+            break;
+        case Verb::Field:
+        case Verb::Choose:
+            if (w.size() < 2) throw BadLine{"expected: " + std::string(w.words[0]) + " FIELD TEXT"};
+            a.word = field(w.words[1]);
+            a.text = w.rest(2);
+            if (a.verb == Verb::Choose && a.text.empty())
+                throw BadLine{"choose which entry? expected: choose FIELD TEXT"};
+            break;
+        case Verb::Flyout: {
+            wordCount(w, 2, 2, "flyout 1|2|3|4|5");
+            a.word = oneOf(w.words[1], {"1", "2", "3", "4", "5"}, "flyout item");
+            break;
+        }
+        case Verb::Button:
+            a.text = w.rest(1);
+            if (a.text.empty()) throw BadLine{"which button? expected: button TITLE"};
+            break;
+        case Verb::Label:
+            wordCount(w, 2, 2, "label turnout|scale|gauge|radius|curvature");
+            a.word = field(w.words[1]);
+            break;
+        case Verb::Panel:
+            wordCount(w, 2, 2, "panel show|hide");
+            a.word = oneOf(w.words[1], {"show", "hide"}, "panel action");
+            break;
+        case Verb::Menu: {
+            const std::string rest = w.rest(1);
+            const auto sep = rest.find(" > ");
+            if (sep == std::string::npos) throw BadLine{"expected: menu GROUP > ITEM"};
+            a.title = std::string(trim(std::string_view(rest).substr(0, sep)));
+            a.text = std::string(trim(std::string_view(rest).substr(sep + 3)));
+            if (a.title.empty() || a.text.empty()) throw BadLine{"expected: menu GROUP > ITEM"};
+            break;
+        }
+        case Verb::Respond: {
+            const std::string rest = w.rest(1);
+            const auto colon = rest.find(':');
+            if (colon == std::string::npos) throw BadLine{"expected: respond TITLE: STEP; STEP ..."};
+            a.title = std::string(trim(std::string_view(rest).substr(0, colon)));
+            if (a.title.empty()) throw BadLine{"respond to which dialog? expected: respond TITLE: STEP; STEP ..."};
+            a.steps = dialogSteps(std::string_view(rest).substr(colon + 1));
+            break;
+        }
+        case Verb::Constrain:
+            wordCount(w, 2, 2, "constrain DEGREES");
+            a.number = number(w.words[1]);
+            break;
+        case Verb::Snap:
+            wordCount(w, 2, 3, "snap on [PIXELS] | snap off");
+            a.word = oneOf(w.words[1], {"on", "off"}, "snapping");
+            if (w.size() == 3) {
+                if (a.word == "off") throw BadLine{"expected: snap on [PIXELS] | snap off"};
+                a.number = number(w.words[2]);
+                if (a.number <= 0.0) throw BadLine{"the snapping tolerance must be above 0 pixels"};
+            }
+            break;
+        case Verb::Zoom:
+            wordCount(w, 2, 3, "zoom FACTOR [X,Y]");
+            a.number = number(w.words[1]);
+            if (a.number <= 0.0) throw BadLine{"the zoom must be above 0"};
+            if (w.size() == 3) a.points.push_back(point(w.words[2]));
+            break;
+        case Verb::Clock:
+            a.text = w.rest(1);
+            a.seconds = clockSeconds(a.text);
+            break;
+        case Verb::User:
+        case Verb::Organisation:
+            a.text = w.rest(1);
+            break;
+        case Verb::HostVersion:
+            wordCount(w, 2, 2, "host-version NUMBER");
+            a.number = number(w.words[1]);
+            if (a.number != std::floor(a.number) || a.number < 1 || a.number > 999)
+                throw BadLine{"bad host version " + quoted(w.words[1]) + ": a whole number from 1 to 999"};
+            break;
+        case Verb::Server: {
+            if (w.size() < 2) throw BadLine{"expected: server answer TEXT | server status CODE TEXT | server offline"};
+            a.word = oneOf(w.words[1], {"answer", "status", "offline"}, "server setting");
+            if (a.word == "offline") {
+                wordCount(w, 2, 2, "server offline");
+            } else if (a.word == "answer") {
+                a.number = 200;
+                a.text = w.rest(2);
+            } else {
+                if (w.size() < 3) throw BadLine{"expected: server status CODE TEXT"};
+                a.number = number(w.words[2]);
+                if (a.number != std::floor(a.number) || a.number < 100 || a.number > 599)
+                    throw BadLine{"bad status " + quoted(w.words[2]) + ": a whole number from 100 to 599"};
+                a.text = w.rest(3);
+            }
+            break;
+        }
+        case Verb::Show:
+            wordCount(w, 2, 2, "show panel|annotation|cursor|art");
+            a.word = oneOf(w.words[1], {"panel", "annotation", "cursor", "art"}, "thing to show");
+            break;
+    }
+    return a;
+}
+
+}  // namespace
+
+std::string SessionError::text() const {
+    return line > 0 ? file + ":" + std::to_string(line) + ": " + what : file + ": " + what;
+}
+
+bool setsUpHost(Verb verb) {
+    switch (verb) {
+        case Verb::Respond:
+        case Verb::Constrain:
+        case Verb::Snap:
+        case Verb::Clock:
+        case Verb::User:
+        case Verb::Organisation:
+        case Verb::HostVersion:
+        case Verb::Server:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Session parseSession(std::string_view text, const std::string& file, std::vector<SessionError>& errors) {
+    Session session;
+    session.file = file;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view raw = text.substr(start, end == std::string_view::npos ? end : end - start);
+        ++lineNumber;
+        const std::string_view line = trim(raw);
+        if (!line.empty() && line.front() != '#') {
+            try {
+                Action a = readLine(Words(line));
+                a.line = lineNumber;
+                session.actions.push_back(std::move(a));
+            } catch (const BadLine& bad) {
+                errors.push_back({file, lineNumber, bad.what});
+            }
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return session;
+}
+
+std::optional<Session> readSession(const std::filesystem::path& path, std::vector<SessionError>& errors) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        errors.push_back({path.string(), 0, std::filesystem::exists(path, ec) ? "not a session file" : "no such file"});
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        errors.push_back({path.string(), 0, "cannot read the session file"});
+        return std::nullopt;
+    }
+    return parseSession(text, path.string(), errors);
+}
+
+}  // namespace player
