@@ -13,8 +13,12 @@
 #include "host/Document.h"
 
 namespace hdi::core {
-// So failing comparisons print points readably.
+// So failing comparisons print points and anchors readably.
 inline void PrintTo(const ArtboardPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const ArtboardSegPoint& s, std::ostream* os) {
+    *os << "{(" << s.p.x << ", " << s.p.y << ") in (" << s.in.x << ", " << s.in.y << ") out (" << s.out.x << ", "
+        << s.out.y << ")" << (s.corner ? " corner" : " smooth") << "}";
+}
 }  // namespace hdi::core
 
 namespace testing_support {

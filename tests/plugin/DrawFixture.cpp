@@ -2,11 +2,53 @@
 
 #include <algorithm>
 
+#include "host/Application.h"
+#include "host/Document.h"
+#include "host/Plugins.h"
 #include "host/Svg.h"
 
-namespace drag_support {
+namespace draw_test {
 
 using hdi::core::ArtboardPoint;
+
+void UserDrag::mouseDown(const ArtboardPoint& at, std::uint32_t keys) {
+    host::Plugins& p = host::plugins();
+    const host::HostTool* current = p.currentTool();
+    if (!current || current->title != tool_) {
+        ASSERT_TRUE(p.selectTool(tool_)) << tool_;
+    }
+    lastKeys_ = keys;
+    ASSERT_TRUE(p.mouseDown(at, keys)) << "the host sent no mouse-down";
+}
+
+void UserDrag::drag(const ArtboardPoint& to, std::uint32_t keys) {
+    lastKeys_ = keys;
+    ASSERT_TRUE(host::plugins().drag(to, keys)) << "the host sent no drag event";
+}
+
+void UserDrag::mouseUp(const ArtboardPoint& at, std::optional<std::uint32_t> keys) {
+    ASSERT_TRUE(host::plugins().mouseUp(at, keys.value_or(lastKeys_))) << "the host sent no mouse-up";
+}
+
+void UserDrag::stroke(const ArtboardPoint& from, std::initializer_list<ArtboardPoint> through, std::uint32_t keys) {
+    mouseDown(from);
+    ArtboardPoint last = from;
+    for (const ArtboardPoint& p : through) {
+        drag(p, keys);
+        last = p;
+    }
+    mouseUp(last, keys);
+}
+
+void UserDrag::press(hdi::core::VirtualKey key, int times) {
+    for (int i = 0; i < times; ++i) host::plugins().keyPress(key);
+}
+
+void DrawTest::SetUp() {
+    LoadedPluginTest::SetUp();
+    putPrefsFile(R"({"Prefs":{"autoVCheck":false,"radius":24}})");
+    start();
+}
 
 ArtObject* DrawTest::trackPath(std::initializer_list<ArtboardPoint> points, const hdi::core::ArtColor& colour,
                                double width) {
@@ -70,4 +112,4 @@ void expectTrackStyle(const ArtObject* path, double width) {
     EXPECT_EQ(st.resolution, 800.0);
 }
 
-}  // namespace drag_support
+}  // namespace draw_test

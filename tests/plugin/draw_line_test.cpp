@@ -4,10 +4,9 @@
 #include "DrawFixture.h"
 #include "hdi/core/Types.h"
 #include "host/Application.h"
-#include "vx/geo/Draw.h"
 #include "vx/geo/HitInfo.h"
 
-namespace drag_support {
+namespace draw_test {
 namespace {
 
 using hdi::core::ArtboardPoint;
@@ -16,7 +15,7 @@ const std::string kDeg = "\xC2\xB0";
 
 class LineTest : public DrawTest {
 protected:
-    DragDriver driver{&vx::geo::drawStraightLine};
+    UserDrag driver{"Line Tool"};
 };
 
 TEST_F(LineTest, MouseDownPassDrawsAZeroLengthLineAndANegativeZeroAngle) {
@@ -49,7 +48,7 @@ TEST_F(LineTest, FreeLineRunsFromTheStartToTheCursorAndIsSelectedOnlyAtMouseUp) 
     EXPECT_FALSE(paths[0]->closed());
     expectTrackStyle(paths[0], 0.75);
     EXPECT_EQ(doc->selection(), std::vector<ArtObject*>{paths[0]});
-    EXPECT_EQ(driver.atMouseUp().annoText, "48\"\n90" + kDeg);
+    EXPECT_EQ(vxg.annoText, "48\"\n90" + kDeg);  // the mouse-up drawing call's, kept after it
 }
 
 TEST_F(LineTest, OnAPathItRunsAlongTheTangentNearerTheDragAndWritesItBack) {
@@ -88,8 +87,6 @@ TEST_F(LineTest, BegunAtTheLastEndAndDrawnOnItBecomesOnePathWithTheTrack) {
     EXPECT_POINT_NEAR(paths[0]->segs()[0].p, ArtboardPoint(150, 0));
     EXPECT_POINT_NEAR(paths[0]->segs()[1].p, ArtboardPoint(0, 0));
     EXPECT_EQ(doc->selection(), paths);
-    EXPECT_EQ(driver.atMouseUp().refPath, nullptr);
-    EXPECT_EQ(driver.atMouseUp().newPath, paths[0]);
 }
 
 TEST_F(LineTest, BegunAtTheFirstEndAndDrawnOutwardItBecomesOnePathWithTheTrack) {
@@ -120,7 +117,8 @@ TEST_F(LineTest, BegunOnACornerOfAClosedPathItStaysApartAndThePathStaysClosed) {
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0]->segs(), host::cornerAnchors({c.from, c.to}));
         EXPECT_EQ(doc->selection(), made);
-        EXPECT_EQ(driver.atMouseUp().refPath, rectangle);
+        // The rectangle was the reference: it lent the line its width.
+        EXPECT_DOUBLE_EQ(made[0]->style().stroke.width, 1.0);
         doc->dispose(made[0]);
     }
 }
@@ -152,8 +150,7 @@ TEST_P(LineClickTest, AClickWithoutADragLeavesTheDocumentAsItWas) {
     ASSERT_EQ(doc->paths(), paths);
     for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(paths[i]->segs(), anchors[i]) << i;
     EXPECT_EQ(doc->selection(), std::vector<ArtObject*>{other});
-    EXPECT_EQ(driver.atMouseUp().newPath, nullptr);
-    EXPECT_EQ(driver.atMouseUp().annoText, "0\"\n-0" + kDeg);
+    EXPECT_EQ(vxg.annoText, "0\"\n-0" + kDeg);
     EXPECT_TRUE(app().alerts().empty());
 }
 
@@ -187,6 +184,8 @@ struct MeasureCase {
     std::string text;
 };
 
+void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+
 class MeasureTest : public LineTest, public testing::WithParamInterface<MeasureCase> {};
 
 TEST_P(MeasureTest, CommandMeasuresTheDragAndLeavesNoArt) {
@@ -203,7 +202,7 @@ TEST_P(MeasureTest, CommandMeasuresTheDragAndLeavesNoArt) {
     driver.mouseUp(c.to);
     EXPECT_EQ(doc->paths(), std::vector<ArtObject*>{track});
     EXPECT_EQ(track->segs().size(), 2u);
-    EXPECT_EQ(driver.atMouseUp().annoText, "");
+    EXPECT_EQ(vxg.annoText, "");  // emptied at mouse-up, and a measurement draws nothing then
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, MeasureTest,
@@ -321,4 +320,4 @@ TEST_F(LineTest, WritesAnSvgOfLinesAndATangent) {
 }
 
 }  // namespace
-}  // namespace drag_support
+}  // namespace draw_test

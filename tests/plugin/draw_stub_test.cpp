@@ -1,15 +1,14 @@
 #include "DrawFixture.h"
 #include "hdi/core/Types.h"
-#include "vx/geo/Draw.h"
 
-namespace drag_support {
+namespace draw_test {
 namespace {
 
 using hdi::core::ArtboardPoint;
 
 class StubTest : public DrawTest {
 protected:
-    DragDriver driver{&vx::geo::drawStub};
+    UserDrag driver{"Stub Tool"};
 };
 
 TEST_F(StubTest, OffAnyPathNothingIsDrawnAndTheAnnotationStays) {
@@ -47,7 +46,7 @@ TEST_F(StubTest, TickIsSquareAcrossTheTrackAtTheMouseDownPoint) {
     driver.mouseUp({10, 80});
     EXPECT_EQ(doc->paths().size(), 3u);
     EXPECT_EQ(track->segs().size(), 2u);
-    EXPECT_EQ(driver.atMouseUp().newPath, doc->paths()[1]);
+    EXPECT_CORNER(doc->paths()[1]->segs()[0], ArtboardPoint(50.6364, 49.3636));
 }
 
 TEST_F(StubTest, LengthFollowsTrackCentresAndScale) {
@@ -105,4 +104,4 @@ TEST_F(StubTest, WritesAnSvgOfATrackWithStubs) {
 }
 
 }  // namespace
-}  // namespace drag_support
+}  // namespace draw_test

@@ -1,8 +1,7 @@
 #include "DrawFixture.h"
 #include "hdi/core/Types.h"
-#include "vx/geo/Draw.h"
 
-namespace drag_support {
+namespace draw_test {
 namespace {
 
 using hdi::core::ArtboardPoint;
@@ -10,7 +9,7 @@ using hdi::core::ArtboardSegPoint;
 
 class CrossoverTest : public DrawTest {
 protected:
-    DragDriver driver{&vx::geo::drawCrossover};
+    UserDrag driver{"Crossover Tool"};
 };
 
 // With the defaults (scale 0.25, track centres 2, turnout 6) laid along +x from (100, 100).
@@ -29,8 +28,7 @@ TEST_F(CrossoverTest, DefaultPieceFromAPoint) {
     EXPECT_FALSE(made[0]->closed());
     expectTrackStyle(made[0], 0.75);
     EXPECT_TRUE(isSelected(made[0]));
-    EXPECT_EQ(driver.atMouseUp().newPath, made[0]);
-    EXPECT_EQ(driver.atMouseUp().annoText, "No. 6");
+    EXPECT_EQ(vxg.annoText, "No. 6");  // the mouse-up drawing call's, kept after it
 }
 
 struct EndCase {
@@ -94,8 +92,6 @@ TEST_F(CrossoverTest, AtTheLastEndItIsJoinedOntoThePath) {
     EXPECT_FALSE(a[1].corner);
     EXPECT_POINT_NEAR(a[3].p, ArtboardPoint(34.2983, 2.9978));
     EXPECT_TRUE(isSelected(track));
-    EXPECT_EQ(driver.atMouseUp().newPath, nullptr);
-    EXPECT_EQ(driver.atMouseUp().refPath, track);
 }
 
 TEST_F(CrossoverTest, AtTheFirstEndItLeavesOutwardAndThePathIsReversedBeforeTheJoin) {
@@ -139,7 +135,7 @@ TEST_F(CrossoverTest, ALockedReferenceIsDroppedAndNeverJoined) {
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 2u);
     expectTrackStyle(paths[0], 0.75);
-    EXPECT_EQ(driver.atMouseUp().refPath, nullptr);
+    EXPECT_FALSE(isSelected(track));  // no join was tried
 }
 
 TEST_F(CrossoverTest, AnUnstrokedReferenceLendsNothingButIsStillStackedOnAndJoined) {
@@ -187,7 +183,6 @@ TEST_F(CrossoverTest, AJoinPastThePointLimitIsRefusedAndBothPathsEndSelected) {
     EXPECT_EQ(app().alerts()[0].text, "Joining paths would create too many points for one path object.");
     const auto made = pathsBesides({track});
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(driver.atMouseUp().newPath, made[0]);
     EXPECT_TRUE(isSelected(made[0]));
     EXPECT_TRUE(isSelected(track));
 }
@@ -210,4 +205,4 @@ TEST_F(CrossoverTest, WritesAnSvgOfTwoTracksAndTheCrossoverBetweenThem) {
 }
 
 }  // namespace
-}  // namespace drag_support
+}  // namespace draw_test

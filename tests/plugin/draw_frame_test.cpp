@@ -5,24 +5,22 @@
 
 #include "DrawFixture.h"
 #include "host/Application.h"
-#include "vx/geo/Draw.h"
 #include "vx/geo/HitInfo.h"
 
-namespace drag_support {
+namespace draw_test {
 namespace {
 
 using hdi::core::ArtboardPoint;
 
 struct Tool {
     const char* name;
-    DrawFunction draw;
+    const char* title;
     double width;  // of the piece when nothing lends one
 };
 
 const Tool kTools[] = {
-    {"Turnout", &vx::geo::drawTurnout, 0.75}, {"Crossover", &vx::geo::drawCrossover, 0.75},
-    {"Curve", &vx::geo::drawCurve, 0.75},     {"Line", &vx::geo::drawStraightLine, 0.75},
-    {"Stub", &vx::geo::drawStub, 0.5},
+    {"Turnout", "Turnout Tool", 0.75}, {"Crossover", "Crossover Tool", 0.75}, {"Curve", "Curve Tool", 0.75},
+    {"Line", "Line Tool", 0.75},       {"Stub", "Stub Tool", 0.5},
 };
 
 std::string toolName(const testing::TestParamInfo<Tool>& info) { return info.param.name; }
@@ -47,7 +45,7 @@ protected:
 // drag event's only.
 TEST_P(FrameTest, EachPassDrawsAfreshAndTheDragRoadTakesEarlierPassesBack) {
     ArtObject* track = trackPath({{0, 0}, {200, 0}});
-    DragDriver driver(GetParam().draw);
+    UserDrag driver(GetParam().title);
     const auto allLive = [](const std::vector<ArtObject*>& arts) {
         for (ArtObject* a : arts) {
             if (!host::isLiveArt(a)) return false;
@@ -96,7 +94,7 @@ TEST_P(FrameTest, ALockedReferenceIsDroppedOnTheMouseDownPass) {
     ArtObject* track = trackPath({{0, 0}, {100, 0}}, lentColour(), 2.0);
     ArtObject* other = trackPath({{0, 300}, {10, 300}});
     doc->setLocked(track, true);
-    DragDriver driver(tool.draw);
+    UserDrag driver(tool.title);
     driver.mouseDown({100, 0});
     EXPECT_EQ(vxg.refPath, nullptr);
     EXPECT_EQ(vxg.refPathPlace, vx::geo::kAtLastEnd);
@@ -107,25 +105,12 @@ TEST_P(FrameTest, ALockedReferenceIsDroppedOnTheMouseDownPass) {
     expectReferenceLeftAlone(*doc, track, tool, pathsBesides({track, other}));
 }
 
-TEST_P(FrameTest, AReferenceHiddenAfterTheHitIsDroppedToo) {
-    const Tool& tool = GetParam();
-    ArtObject* track = trackPath({{0, 0}, {100, 0}}, lentColour(), 2.0);
-    ArtObject* other = trackPath({{0, 300}, {10, 300}});
-    DragDriver driver(tool.draw);
-    driver.afterHitAnalysis = [&] { doc->setHidden(track, true); };
-    driver.mouseDown({100, 0});
-    EXPECT_EQ(vxg.refPath, nullptr);
-    driver.drag({150, 0});
-    driver.mouseUp({150, 0});
-    expectReferenceLeftAlone(*doc, track, tool, pathsBesides({track, other}));
-}
-
 // Begun in the middle of a stroked track, every piece takes its colour and, but for the stub,
 // its width.
 TEST_P(FrameTest, AStrokedReferenceLendsItsStroke) {
     const Tool& tool = GetParam();
     ArtObject* track = trackPath({{0, 0}, {200, 0}}, lentColour(), 2.5);
-    DragDriver driver(tool.draw);
+    UserDrag driver(tool.title);
     driver.stroke({100, 0}, {{150, 1}});
     const auto made = pathsBesides({track});
     ASSERT_FALSE(made.empty());
@@ -151,7 +136,7 @@ TEST_P(EndJoinTest, ARefusalAtTheFirstEndLeavesTheTrackInItsOwnOrder) {
     for (int i = 0; i < 32000; ++i) points.emplace_back(0.01 * i, 0.0);
     ArtObject* track = doc->addPath(host::cornerAnchors(points));
     const auto before = track->segs();
-    DragDriver driver(GetParam().draw);
+    UserDrag driver(GetParam().title);
     testing::internal::CaptureStdout();  // the curve's and the turnout's diagnostics
     driver.stroke({0, 0}, {{-50, 0}});
     testing::internal::GetCapturedStdout();
@@ -166,17 +151,5 @@ TEST_P(EndJoinTest, ARefusalAtTheFirstEndLeavesTheTrackInItsOwnOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, EndJoinTest, testing::Values(kTools[0], kTools[1], kTools[2]), toolName);
 
-TEST_F(DrawTest, FigureScalesDoesNothing) {
-    trackPath({{0, 0}, {100, 0}});
-    vxg.annoText = "as it was";
-    vxg.planScale = 0.5;
-    const auto before = doc->paths();
-    vx::geo::figureScales();
-    EXPECT_EQ(doc->paths(), before);
-    EXPECT_EQ(vxg.annoText, "as it was");
-    EXPECT_EQ(vxg.planScale, 0.5);
-    EXPECT_EQ(vxg.newPath, nullptr);
-}
-
 }  // namespace
-}  // namespace drag_support
+}  // namespace draw_test

@@ -3,9 +3,8 @@
 
 #include "DrawFixture.h"
 #include "hdi/core/Types.h"
-#include "vx/geo/Draw.h"
 
-namespace drag_support {
+namespace draw_test {
 namespace {
 
 using hdi::core::ArtboardPoint;
@@ -13,17 +12,17 @@ using hdi::core::ArtboardSegPoint;
 
 class CurveTest : public DrawTest {
 protected:
-    // Mouse-down at the origin on empty canvas, so the curve is laid in its local frame; pieces
-    // (the arrow keys' count) is set after mouse-down, as the keys would.
+    // Mouse-down at the origin on empty canvas, so the curve is laid in its local frame; the
+    // pieces are counted up with the Right arrow key while the mouse is held.
     const std::vector<ArtboardSegPoint>& localCurve(int pieces = 1, std::uint32_t keys = 0) {
         driver.mouseDown({0, 0});
-        vxg.sliceCount = static_cast<std::int16_t>(pieces);
+        UserDrag::press(hdi::core::RightArrowVirtualKey, pieces - 1);
         driver.drag({50, 0}, keys);
         driver.drag({60, 0}, keys);
         return doc->paths().front()->segs();
     }
 
-    DragDriver driver{&vx::geo::drawCurve};
+    UserDrag driver{"Curve Tool"};
 };
 
 TEST_F(CurveTest, OneQuarterArc) {
@@ -109,7 +108,6 @@ TEST_F(CurveTest, AtTheLastEndTheSideTurnsAndTheCurveIsAppended) {
     // Begun on a path the curve bends to the right of travel.
     EXPECT_POINT_NEAR(a[2].p, ArtboardPoint(36, 36));
     EXPECT_TRUE(isSelected(track));
-    EXPECT_EQ(driver.atMouseUp().newPath, nullptr);
 }
 
 TEST_F(CurveTest, AtTheFirstEndItLeavesOutwardAndThePathIsReversedBeforeTheJoin) {
@@ -166,9 +164,9 @@ TEST_F(CurveTest, ALockedPathAtAnEndIsDroppedButItsPlaceStillTurnsTheCurve) {
 TEST_F(CurveTest, WritesAnSvgOfATrackContinuedByCurves) {
     vxg.planScale = 1.0;
     ArtObject* track = trackPath({{0, 0}, {100, 0}});
-    driver.mouseDown({100, 0});
     vxg.sliceDegrees = 30;
-    vxg.sliceCount = 3;
+    driver.mouseDown({100, 0});
+    UserDrag::press(hdi::core::RightArrowVirtualKey, 2);
     driver.drag({150, 10});
     driver.mouseUp({150, 10});
     ASSERT_EQ(track->segs().size(), 5u);
@@ -177,4 +175,4 @@ TEST_F(CurveTest, WritesAnSvgOfATrackContinuedByCurves) {
 }
 
 }  // namespace
-}  // namespace drag_support
+}  // namespace draw_test

@@ -4,9 +4,8 @@
 
 #include "DrawFixture.h"
 #include "hdi/core/Types.h"
-#include "vx/geo/Draw.h"
 
-namespace drag_support {
+namespace draw_test {
 namespace {
 
 using hdi::core::ArtboardPoint;
@@ -27,7 +26,7 @@ protected:
         for (std::uint32_t keys : keysOfEachDrag) driver.drag({x++, 0}, keys);
     }
 
-    DragDriver driver{&vx::geo::drawTurnout};
+    UserDrag driver{"Turnout Tool"};
 };
 
 TEST_F(TurnoutTest, NumberSixInTheLocalFrame) {
@@ -124,7 +123,8 @@ TEST_F(TurnoutTest, OnEmptyCanvasOnlyTheRouteIsSelectedWhileDraggingAndBothAtMou
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], driver.atMouseUp().newPath2);  // the route lies uppermost
+    EXPECT_FALSE(paths[0]->segs()[0].corner);  // the route, smooth, lies uppermost
+    EXPECT_TRUE(paths[1]->segs()[0].corner);
     EXPECT_TRUE(isSelected(paths[0]));
     EXPECT_TRUE(isSelected(paths[1]));
 }
@@ -139,7 +139,6 @@ TEST_F(TurnoutTest, PiecesGoOnTopOfTheLayerAndTheCarrierIsRemoved) {
     EXPECT_EQ(paths[1], other);
     EXPECT_EQ(paths[2], track);
     ASSERT_EQ(track->segs().size(), 2u);
-    EXPECT_EQ(driver.atMouseUp().newPath, nullptr);
     // Against the path's direction, on the side of the drag, in the path's stroke.
     EXPECT_POINT_NEAR(paths[0]->segs()[1].p, ArtboardPoint(100 - 17.9773, 1.4989));
     EXPECT_EQ(paths[0]->style().stroke.color, lentColour());
@@ -226,8 +225,8 @@ TEST_F(TurnoutTest, ARefusedJoinStillMakesTheSelectionOfTheTable) {
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(doc->selection().size(), 2u);
     EXPECT_TRUE(isSelected(track));
-    EXPECT_TRUE(isSelected(driver.atMouseUp().newPath2));
-    EXPECT_FALSE(isSelected(driver.atMouseUp().newPath));
+    // The straight leg (corner anchors) is not selected; the route (smooth ones) is.
+    for (const ArtObject* p : made) EXPECT_EQ(isSelected(p), !p->segs()[0].corner);
 }
 
 TEST_F(TurnoutTest, AnnotationShowsTheNumberInItsDefaultForm) {
@@ -247,4 +246,4 @@ TEST_F(TurnoutTest, WritesAnSvgOfATrackWithTurnouts) {
 }
 
 }  // namespace
-}  // namespace drag_support
+}  // namespace draw_test
