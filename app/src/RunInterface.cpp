@@ -84,8 +84,14 @@ void Player::Run::field(const Action& a) {
 
 void Player::Run::choose(const Action& a) {
     openPanel();
+    host::Ui& ui = app().ui();
     const host::WidgetQuery target = host::WidgetQuery::at(panelField(a.word).fieldAt);
-    check(app().ui().perform(kPanelTitle, host::UiAction::choose(target, a.text)), "choose the entry");
+    const host::UiWidget* box = ui.findWidget(*ui.findWindow(kPanelTitle), target);
+    if (!box) throw Failure{"the panel has no " + a.word + " field"};
+    bool listed = false;
+    for (const hdi::core::ListEntry& e : box->entries) listed = listed || e.text() == a.text;
+    if (!listed) throw Failure{"the " + a.word + " field's list has no entry \"" + a.text + "\""};
+    check(ui.perform(kPanelTitle, host::UiAction::choose(target, a.text)), "choose the entry");
 }
 
 void Player::Run::flyout(const Action& a) {

@@ -1,0 +1,174 @@
+// The command line: help, bad usage (exit 2), bad sessions (exit 1 with "FILE:LINE: what is
+// wrong", nothing run), lines that cannot be done, and what a run leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayerFixture.h"
+#include "host/Document.h"
+#include "host/DocumentFile.h"
+
+namespace player_test {
+namespace {
+
+using CommandLine = PlayerTest;
+
+TEST_F(CommandLine, HelpShowsTheUsageAndTheSessionLanguage) {
+    const Played p = play({"--help"});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.out.rfind("usage: railwright-play SESSION... [-o DIR] [--prefs-root DIR] [--open DOC.json]", 0), 0u);
+    for (const char* verb : {"new [NAME]", "tool turnout|crossover|curve|line|stub", "key 4|5|6|8|left|right|up|down",
+                             "diameter +|-", "flyout 1|2|3|4|5", "respond TITLE:", "server answer TEXT"})
+        EXPECT_NE(p.out.find(verb), std::string::npos) << verb;
+    EXPECT_EQ(p.err, "");
+}
+
+struct Usage {
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class BadUsage : public PlayerTest, public testing::WithParamInterface<Usage> {};
+
+TEST_P(BadUsage, AnswersTwoAndSaysWhy) {
+    const Played p = play(GetParam().args);
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err, std::string("railwright-play: ") + GetParam().error + "\nTry 'railwright-play --help'.\n");
+    EXPECT_EQ(p.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadUsage,
+                         testing::Values(Usage{{}, "no session given"}, Usage{{"-o", "x"}, "no session given"},
+                                         Usage{{"a.session", "-o"}, "-o needs a value"},
+                                         Usage{{"a.session", "--open"}, "--open needs a value"},
+                                         Usage{{"a.session", "--verbose"}, "unknown option --verbose"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(CommandLine, ABadSessionRunsNothingAndEveryBadLineIsNamed) {
+    const auto good = writeSession("good.session", "new\npath 0,0 10,0\n");
+    const auto bad = writeSession("bad.session", "new\nfly 3,4\ndown 3,four\n");
+    const Played p = playSessions({good, bad, tmp / "missing.session"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, bad.string() + ":2: unknown verb \"fly\"\n" + bad.string() + ":3: bad number \"four\"\n" +
+                         (tmp / "missing.session").string() + ": no such file\n");
+    EXPECT_EQ(p.out, "");
+    EXPECT_FALSE(std::filesystem::exists(outDir() / "good.svg"));
+    EXPECT_FALSE(std::filesystem::exists(prefsFile()));
+}
+
+// A line that cannot be done stops its session there; the plug-in still shuts down (its
+// preference file is written) and the plan as far as it went is written.
+TEST_F(CommandLine, ALineThatCannotBeDoneStopsItsSessionAndIsNamed) {
+    const auto s = writeSession("plan.session",
+                                "clock 2024-03-07\n"
+                                "new\n"
+                                "path 0,0 100,0\n"
+                                "open nowhere.json\n"
+                                "path 0,50 100,50\n");
+    const Played p = playSessions({s});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err.rfind(s.string() + ":4: cannot open nowhere.json: ", 0), 0u) << p.err;
+    EXPECT_EQ(p.lines(), (std::vector<std::string>{"message: Welcome to the Railwright Tools plugin!",
+                                                   "plan: OUT/plan.svg", "document: OUT/plan.json"}));
+    std::string error;
+    const auto doc = host::readDocumentFile(outDir() / "plan.json", error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->pathCount(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(prefsFile()));
+}
+
+struct Undoable {
+    const char* name;
+    const char* lines;  // after "new"
+    const char* error;  // of the last line
+};
+
+void PrintTo(const Undoable& u, std::ostream* os) { *os << u.name; }
+
+class LinesThatCannotBeDone : public PlayerTest, public testing::WithParamInterface<Undoable> {};
+
+TEST_P(LinesThatCannotBeDone, AreSessionErrors) {
+    const std::string text = std::string("new\n") + GetParam().lines;
+    const auto s = writeSession("s.session", text);
+    const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const Played p = playSessions({s});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, s.string() + ":" + std::to_string(line) + ": " + GetParam().error + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinesThatCannotBeDone,
+    testing::Values(
+        Undoable{"DragWithoutDown", "tool line\ndrag 3,4\n", "the mouse is not down: a drag begins with down"},
+        Undoable{"DownWithoutTool", "down 3,4\n", "no tool of the plug-in is chosen"},
+        Undoable{"DownTwice", "tool stub\ndown 3,4\ndown 3,4\n", "the mouse is already down"},
+        Undoable{"DownWithoutDocument", "close\ntool stub\ndown 3,4\n", "no document is open"},
+        Undoable{"MouseLeftDown", "tool stub\ndown 3,4\n", "the session ends with the mouse still down"},
+        Undoable{"ToolChangeWhileDown", "tool stub\ndown 3,4\ntool line\n",
+                 "cannot choose a tool while the mouse is down"},
+        Undoable{"UnknownMenuItem", "menu Tool Palettes > Brushes\n", "no menu item \"Tool Palettes > Brushes\""},
+        Undoable{"UnknownEntry", "choose scale 1/3\n", "the scale field's list has no entry \"1/3\""},
+        Undoable{"UnansweredDialog", "menu About Ondrel Plugins > Railwright Tools...\n",
+                 "dialog \"About Railwright Tools\" was left open: nothing dismissed it, so the host "
+                 "closed it"},
+        Undoable{"SaveWithoutDocument", "close\nsave x.json\n", "no document is open"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLine, PathsInASessionAreRelativeToTheOutputFolder) {
+    const auto s = writeSession("docs.session",
+                                "clock 2024-03-07\n"
+                                "new First\n"
+                                "path 0,0 100,0\n"
+                                "save first.json\n"
+                                "export sub/first.svg\n"
+                                "close\n"
+                                "open first.json\n"
+                                "path 0,50 100,50\n");
+    const Played p = playSessions({s});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.lines(), (std::vector<std::string>{"message: Welcome to the Railwright Tools plugin!",
+                                                   "saved: OUT/first.json", "exported: OUT/sub/first.svg",
+                                                   "plan: OUT/docs.svg", "document: OUT/docs.json"}));
+    std::string error;
+    const auto doc = host::readDocumentFile(outDir() / "docs.json", error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->name(), "First");
+    EXPECT_EQ(doc->pathCount(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(outDir() / "sub" / "first.svg"));
+}
+
+TEST_F(CommandLine, EachSessionIsARunOfTheHostOfItsOwn) {
+    const auto a = writeSession("a.session", "clock 2024-03-07\nnew\npath 0,0 10,0\n");
+    const auto b = writeSession("b.session", "clock 2024-03-07\npath 0,0 10,0\n");
+    const Played p = playSessions({a, b});
+    EXPECT_EQ(p.status, 1);
+    // The second run starts without the first one's document, and without a welcome: the
+    // preference file is there by then.
+    EXPECT_EQ(p.lines(),
+              (std::vector<std::string>{"message: Welcome to the Railwright Tools plugin!", "plan: OUT/a.svg",
+                                        "document: OUT/a.json", "plan: none (no document is open)"}));
+    EXPECT_EQ(p.err, b.string() + ":2: no document is open\n");
+}
+
+TEST_F(CommandLine, OpenGivesEachSessionTheDocumentWithItsDefaults) {
+    const auto make = writeSession("make.session",
+                                   "clock 2024-03-07\n"
+                                   "new Club Layout\n"
+                                   "field turnout 8\n"
+                                   "flyout 1\n"  // its entry was made with turnout 6 when it opened
+                                   "field turnout 10\n"
+                                   "flyout 1\n"
+                                   "field turnout 12\n");  // in use at quit: the plug-in default
+    ASSERT_EQ(playSessions({make}).status, 0);
+    const auto use = writeSession("use.session", "show panel\n");
+    const Played p = playSessions({use}, {"--open", (outDir() / "make.json").string()});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.lines().front(),
+              "panel: Turnouts: 10 | Scale: 1/4 | Gauge: 2 | Radius: 30 | Curv.: 90 | focus: none | closed");
+    const Played without = playSessions({use});
+    EXPECT_EQ(without.lines().front(),
+              "panel: Turnouts: 6 | Scale: 1/4 | Gauge: 2.0 | Radius: 30 | Curv.: 90 | focus: none | closed");
+}
+
+}  // namespace
+}  // namespace player_test

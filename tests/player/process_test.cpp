@@ -1,0 +1,119 @@
+// The player's own program run as a separate process, as the user runs it: its exit status, what
+// it prints, and the SVG and JSON plans it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "HostFixture.h"
+#include "PlayerFixture.h"
+#include "host/Document.h"
+#include "host/DocumentFile.h"
+
+namespace player_test {
+namespace {
+
+std::string quoted(const std::string& s) { return "'" + replaceAll(s, "'", "'\\''") + "'"; }
+
+class PlayerProcess : public PlayerTest {
+protected:
+    // Runs railwright-play with the arguments; its standard output and error in files.
+    Played run(const std::vector<std::string>& args) {
+        std::string command = quoted(RW_PLAYER_EXE);
+        for (const std::string& a : args) command += " " + quoted(a);
+        command += " >" + quoted((tmp / "stdout").string()) + " 2>" + quoted((tmp / "stderr").string());
+        const int raw = std::system(command.c_str());
+        Played p;
+        p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        p.out = replaceAll(testing_support::readFile(tmp / "stdout"), outDir().string(), "OUT");
+        p.err = testing_support::readFile(tmp / "stderr");
+        return p;
+    }
+};
+
+TEST_F(PlayerProcess, ReplaysASessionAndWritesItsPlan) {
+    const auto session = writeSession("siding.session",
+                                      "# A siding off a main line\n"
+                                      "clock 2024-03-07 10:00\n"
+                                      "new Siding\n"
+                                      "path 0,100 300,100\n"
+                                      "tool turnout\n"
+                                      "down 300,100\n"
+                                      "drag 350,100\n"
+                                      "up 350,100\n"
+                                      "tool curve\n"
+                                      "choose radius 24\n"
+                                      "down 0,200\n"
+                                      "drag 50,200\n"
+                                      "up 50,200\n");
+    const Played p = run({session.string(), "-o", outDir().string(), "--prefs-root", prefsRoot().string()});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.out,
+              "message: Welcome to the Railwright Tools plugin!\n"
+              "stdout: else includes straight\n"
+              "panel shown: Railwright Tools\n"
+              "stdout: r = 36 pts\nstdout: arcKappa = 19.8823 pts\n"
+              "stdout: r = 36 pts\nstdout: arcKappa = 19.8823 pts\n"
+              "stdout: r = 36 pts\nstdout: arcKappa = 19.8823 pts\n"
+              "plan: OUT/siding.svg\n"
+              "document: OUT/siding.json\n");
+
+    // The plan as SVG: the main line grown by the straight leg, the route, and the curve.
+    const std::string svg = testing_support::readFile(outDir() / "siding.svg");
+    EXPECT_NE(svg.find("<title>Siding</title>"), std::string::npos);
+    EXPECT_NE(
+        svg.find("<path d=\"M0 100 L300 100 L318.077 100\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>"),
+        std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("M300 100 C305.7926 100 312.6254 100.6023 317.9773 101.4989"), std::string::npos) << svg;
+    EXPECT_NE(
+        svg.find("M0 200 C19.8823 200 36 183.8823 36 164\" fill=\"none\" stroke=\"#000000\" stroke-width=\"0.75\""),
+        std::string::npos)
+        << svg;
+
+    // The document, as outside tools read it.
+    std::string error;
+    const auto doc = host::readDocumentFile(outDir() / "siding.json", error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->name(), "Siding");
+    ASSERT_EQ(doc->pathCount(), 3u);
+    EXPECT_EQ(doc->paths()[1]->segs().size(), 2u);
+    EXPECT_POINT_NEAR(doc->paths()[2]->segs().back().p, hdi::core::ArtboardPoint(318.0770, 100));
+    const std::string json = testing_support::readFile(outDir() / "siding.json");
+    EXPECT_NE(json.find("\"vxRailwrightDict\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(prefsFile()));
+}
+
+TEST_F(PlayerProcess, BadSessionsAnswerOneWithTheirLinesAndBadUsageTwo) {
+    const auto bad = writeSession("bad.session", "new\nwalk 3,4\nmove 3,x\nopen missing.json\n");
+    Played p = run({bad.string(), "-o", outDir().string()});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, bad.string() + ":2: unknown verb \"walk\"\n" + bad.string() + ":3: bad number \"x\"\n");
+    EXPECT_EQ(p.out, "");
+
+    const auto missing = writeSession("missing.session", "new\nopen missing.json\n");
+    p = run({missing.string(), "-o", outDir().string(), "--prefs-root", prefsRoot().string()});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_TRUE(
+        std::regex_search(p.err, std::regex("^" + std::regex_replace(missing.string(), std::regex("[.]"), "[.]") +
+                                            ":2: cannot open missing[.]json: ")))
+        << p.err;
+
+    p = run({(tmp / "nowhere.session").string()});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, (tmp / "nowhere.session").string() + ": no such file\n");
+
+    p = run({});
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err, "railwright-play: no session given\nTry 'railwright-play --help'.\n");
+
+    p = run({"--help"});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.out.rfind("usage: railwright-play", 0), 0u);
+}
+
+}  // namespace
+}  // namespace player_test

@@ -1,0 +1,153 @@
+// The session reader: what each verb takes, comments and blank lines, and the "FILE:LINE: what is
+// wrong" of every line it cannot read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlayerFixture.h"
+#include "hdi/core/Types.h"
+#include "player/Session.h"
+
+namespace player_test {
+namespace {
+
+using player::Verb;
+
+player::Session read(const std::string& text, std::vector<player::SessionError>& errors) {
+    return player::parseSession(text, "s.session", errors);
+}
+
+TEST(SessionReader, ReadsEveryVerbWithWhatItTakes) {
+    std::vector<player::SessionError> errors;
+    const player::Session s = read(
+        "# a plan\n"
+        "\n"
+        "new Yard Plan\r\n"
+        "   path 0,0 100,0 100,100 closed\n"
+        "tool crossover\n"
+        "down 1.5,-2 shift control\n"
+        "drag 3e1,4\n"
+        "up 5,6 option command\n"
+        "key left\n"
+        "diameter -\n"
+        "field gauge 6 1/2\n"
+        "choose radius 11 (22)\n"
+        "flyout 3\n"
+        "button Defaults\n"
+        "menu About Ondrel Plugins > Railwright Tools...\n"
+        "respond Update Railwright Tools: replace 8{backspace}9; end; click Not Now\n"
+        "clock 2024-03-07 22:30\n"
+        "server status 503 busy now\n"
+        "zoom 2 10,20\n"
+        "show art\n",
+        errors);
+    ASSERT_TRUE(errors.empty()) << errors.front().text();
+    ASSERT_EQ(s.actions.size(), 18u);
+    const auto& a = s.actions;
+    EXPECT_EQ(a[0].verb, Verb::New);
+    EXPECT_EQ(a[0].text, "Yard Plan");
+    EXPECT_EQ(a[0].line, 3);
+    EXPECT_EQ(a[1].verb, Verb::Path);
+    EXPECT_EQ(a[1].points.size(), 3u);
+    EXPECT_TRUE(a[1].flag);
+    EXPECT_EQ(a[2].word, "crossover");
+    EXPECT_EQ(a[3].points[0], hdi::core::ArtboardPoint(1.5, -2));
+    EXPECT_EQ(a[3].keys, hdi::core::ShiftModifierKey | hdi::core::ControlModifierKey);
+    EXPECT_EQ(a[4].points[0], hdi::core::ArtboardPoint(30, 4));
+    EXPECT_EQ(a[4].keys, 0u);
+    EXPECT_EQ(a[5].keys, hdi::core::OptionModifierKey | hdi::core::CommandModifierKey);
+    EXPECT_EQ(a[6].word, "left");
+    EXPECT_EQ(a[7].word, "-");
+    EXPECT_EQ(a[8].word, "gauge");
+    EXPECT_EQ(a[8].text, "6 1/2");
+    EXPECT_EQ(a[9].text, "11 (22)");
+    EXPECT_EQ(a[10].word, "3");
+    EXPECT_EQ(a[11].text, "Defaults");
+    EXPECT_EQ(a[12].title, "About Ondrel Plugins");
+    EXPECT_EQ(a[12].text, "Railwright Tools...");
+    EXPECT_EQ(a[13].title, "Update Railwright Tools");
+    ASSERT_EQ(a[13].steps.size(), 3u);
+    EXPECT_EQ(a[13].steps[0].kind, player::DialogStep::Replace);
+    EXPECT_EQ(a[13].steps[0].text, "8{backspace}9");
+    EXPECT_EQ(a[13].steps[1].kind, player::DialogStep::EndEditing);
+    EXPECT_EQ(a[13].steps[2].text, "Not Now");
+    EXPECT_EQ(a[14].seconds, 1709850600);  // 2024-03-07 22:30 UTC
+    EXPECT_EQ(a[15].number, 503);
+    EXPECT_EQ(a[15].text, "busy now");
+    EXPECT_EQ(a[16].number, 2);
+    EXPECT_EQ(a[16].points[0], hdi::core::ArtboardPoint(10, 20));
+    EXPECT_EQ(a[17].word, "art");
+}
+
+TEST(SessionReader, TheHostsSettingsAreTheVerbsThatMaySetItUpBeforeStartUp) {
+    for (Verb v : {Verb::Respond, Verb::Constrain, Verb::Snap, Verb::Clock, Verb::User, Verb::Organisation,
+                   Verb::HostVersion, Verb::Server})
+        EXPECT_TRUE(player::setsUpHost(v));
+    for (Verb v : {Verb::New, Verb::Zoom, Verb::Tool, Verb::Down, Verb::Menu, Verb::Show})
+        EXPECT_FALSE(player::setsUpHost(v));
+}
+
+struct BadLine {
+    const char* line;
+    const char* error;
+};
+
+class SessionReaderErrors : public testing::TestWithParam<BadLine> {};
+
+TEST_P(SessionReaderErrors, NameTheFileTheLineAndWhatIsWrong) {
+    std::vector<player::SessionError> errors;
+    read("new\n# fine so far\n" + std::string(GetParam().line) + "\nclose\n", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), std::string("s.session:3: ") + GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SessionReaderErrors,
+    testing::Values(BadLine{"jump 3,4", "unknown verb \"jump\""}, BadLine{"down 3,x", "bad number \"x\""},
+                    BadLine{"down 3", "bad point \"3\": write it X,Y"},
+                    BadLine{"down 3,4 alt", "bad modifier key \"alt\": expected shift|option|command|control"},
+                    BadLine{"drag", "expected: down|drag|up X,Y [shift] [option] [command] [control]"},
+                    BadLine{"move 1e999,0", "bad number \"1e999\""}, BadLine{"move nan,0", "bad number \"nan\""},
+                    BadLine{"tool brush", "bad tool \"brush\": expected turnout|crossover|curve|line|stub"},
+                    BadLine{"key 7", "bad key \"7\": expected 4|5|6|8|left|right|up|down"},
+                    BadLine{"diameter ++", "bad diameter command \"++\": expected +|-"},
+                    BadLine{"field length 3", "bad field \"length\": expected turnout|scale|gauge|radius|curvature"},
+                    BadLine{"choose radius", "choose which entry? expected: choose FIELD TEXT"},
+                    BadLine{"flyout 6", "bad flyout item \"6\": expected 1|2|3|4|5"},
+                    BadLine{"path closed", "a path needs at least one point: path X,Y X,Y ... [closed]"},
+                    BadLine{"open", "which file? expected: open FILE"},
+                    BadLine{"layer delete", "bad layer action \"delete\": expected lock|unlock|hide|show"},
+                    BadLine{"menu Tool Palettes", "expected: menu GROUP > ITEM"},
+                    BadLine{"respond About Railwright Tools", "expected: respond TITLE: STEP; STEP ..."},
+                    BadLine{"respond About: click OK;", "an empty step in the dialog's response"},
+                    BadLine{"respond About: press OK",
+                            "bad dialog step \"press\": expected click|type|replace|end|return|command-period"},
+                    BadLine{"clock 2024-02-30", "bad date \"2024-02-30\": write it YYYY-MM-DD [HH:MM[:SS]]"},
+                    BadLine{"zoom 0", "the zoom must be above 0"},
+                    BadLine{"snap off 3", "expected: snap on [PIXELS] | snap off"},
+                    BadLine{"server status 99 x", "bad status \"99\": a whole number from 100 to 599"},
+                    BadLine{"host-version 17.5", "bad host version \"17.5\": a whole number from 1 to 999"},
+                    BadLine{"show everything",
+                            "bad thing to show \"everything\": expected panel|annotation|cursor|art"},
+                    BadLine{"close now", "expected: close"}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+TEST(SessionReader, EveryBadLineIsReported) {
+    std::vector<player::SessionError> errors;
+    const player::Session s = read("new\njump\nmove 1,2\nkey 9\n", errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].line, 2);
+    EXPECT_EQ(errors[1].line, 4);
+    EXPECT_EQ(s.actions.size(), 2u);
+}
+
+TEST(SessionReader, AFileThatIsNotThereIsNamed) {
+    std::vector<player::SessionError> errors;
+    EXPECT_FALSE(player::readSession("/no/such/dir/plan.session", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "/no/such/dir/plan.session: no such file");
+}
+
+}  // namespace
+}  // namespace player_test
