@@ -2,7 +2,7 @@
 # Railwright Tools: build, test and measure.
 #   ./run.sh test    install what is missing, build, run every test (plain and sanitized) and the fuzzers
 #   ./run.sh bench   build optimised and run the benchmarks
-#   ./run.sh demo    the command-line player (not built yet)
+#   ./run.sh demo    build the command-line player and replay the example sessions into build/demo
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -78,8 +78,18 @@ case "${1:-}" in
     done
     ;;
   demo)
-    echo "The command-line player is not built yet; './run.sh test' runs the tests." >&2
-    exit 2
+    ensure_packages
+    echo "== build the player"
+    cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$root/build/release" -j "$jobs" --target railwright-play
+    # A fresh folder each time, with the preferences inside it: the user's own are never touched.
+    rm -rf "$root/build/demo"
+    mkdir -p "$root/build/demo"
+    echo "== replay examples/*.session"
+    cd "$root"
+    build/release/app/railwright-play examples/*.session -o build/demo --prefs-root build/demo/preferences
+    echo "== the plans (SVG) and their documents (JSON) are in build/demo:"
+    ls -1 build/demo/*.svg build/demo/*.json
     ;;
   *)
     echo "usage: $0 test | bench | demo" >&2
