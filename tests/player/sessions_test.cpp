@@ -144,3 +144,39 @@ TEST_F(ToolSession, StubAcrossADiagonal) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+// The example sessions as ./run.sh demo replays them: all in one call, so each must set what it
+// relies on whatever an earlier one left in the plug-in defaults.
+TEST_F(ToolSession, TheExamplesDrawTheirPlans) {
+    const auto examples = std::filesystem::path(RW_SOURCE_DIR) / "examples";
+    const Played p = playSessions({examples / "easement-curves.session", examples / "oval-passing-siding.session",
+                                   examples / "yard-ladder.session"});
+    ASSERT_EQ(p.status, 0) << p.err;
+    struct Plan {
+        const char* name;
+        std::vector<std::size_t> anchors;  // of each path, topmost first (a bumper above its track)
+    };
+    for (const Plan& plan : {Plan{"easement-curves", {5, 4}}, Plan{"oval-passing-siding", {6, 7}},
+                             Plan{"yard-ladder", {2, 3, 2, 3, 2, 3, 2, 3, 2, 5, 2}}}) {
+        std::string error;
+        const auto doc = host::readDocumentFile(outDir() / (std::string(plan.name) + ".json"), error);
+        ASSERT_TRUE(doc) << error;
+        std::vector<std::size_t> anchors;
+        for (const ArtObject* path : doc->paths()) anchors.push_back(path->segs().size());
+        EXPECT_EQ(anchors, plan.anchors) << plan.name;
+        EXPECT_TRUE(std::filesystem::exists(outDir() / (std::string(plan.name) + ".svg")));
+    }
+    // The oval closes: its last anchor comes back to its first within 0.15 points (a line on from
+    // a path's end takes the path's direction a hair before the end).
+    std::string error;
+    const auto oval = host::readDocumentFile(outDir() / "oval-passing-siding.json", error);
+    ASSERT_TRUE(oval);
+    const auto& main = oval->paths()[1]->segs();
+    EXPECT_LT(main.front().p | main.back().p, 0.15);
+}
+
+}  // namespace
+}  // namespace player_test
