@@ -11,14 +11,14 @@
 #include <string>
 
 #include "hdi/core/Preferences.h"
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using hdi::core::Preferences;
 
-const std::string exampleFile =
+const std::string kExampleFile =
     "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"autoVCheck\":true,\n"
     "\t\t\"curvature\":90,\n\t\t\"gauge\":2,\n\t\t\"radius\":30,\n\t\t\"scale\":0.25,\n\t\t\"showAnno\":true,\n"
     "\t\t\"turnout\":6,\n\t\t\"vCheckDue\":\"2024-06-01\",\n\t\t\"vCheckFreq\":7\n\t}\n}";
@@ -31,7 +31,7 @@ public:
         std::string pattern = (base / "rw-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         folder_ = pattern;
-        std::ofstream(file(), std::ios::binary) << exampleFile;
+        std::ofstream(file(), std::ios::binary) << kExampleFile;
     }
     ~ExampleFolder() {
         std::error_code ignored;
@@ -86,7 +86,7 @@ void BM_RewriteInPlace(benchmark::State& state) {
     const std::string file = folder.file();
     for (auto _ : state) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << exampleFile;
+        out << kExampleFile;
         out.close();
         if (!out) state.SkipWithError("write failed");
     }
@@ -98,7 +98,7 @@ BENCHMARK(BM_RewriteInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_PrefsTextReadAndWrite(benchmark::State& state) {
     std::string text;
     for (auto _ : state) {
-        const host::PrefsValuePtr tree = host::prefsTreeFromText(exampleFile);
+        const host::PrefsValuePtr tree = host::prefsTreeFromText(kExampleFile);
         host::countPrefsSave(*tree);
         if (!host::writePrefsText(*tree, text)) state.SkipWithError("write failed");
         benchmark::DoNotOptimize(text);

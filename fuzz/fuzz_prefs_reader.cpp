@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const host::PrefsValuePtr tree = host::parsePrefsText(text);
-    if (tree) require(depthOf(*tree) <= host::prefsMaxDepth);
+    if (tree) require(depthOf(*tree) <= host::kPrefsMaxDepth);
 
     std::string withoutReturns;
     for (char c : text)

@@ -1,5 +1,6 @@
 // Load, save, load: what one save writes, the next load reads back to the same tree, with
-// numbers as the file carries them (fixed point at 15 decimals, integers within 64 bits).
+// numbers as the file carries them (fixed point at 15 decimals; whole numbers beyond 64 bits
+// read back as floating values).
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace {
 
@@ -23,12 +24,15 @@ double numberOf(const PrefsValue& value) {
 }
 
 // What reading a written number must give, by the C library rather than the store's own reader:
-// a text with a point is a floating value, one without is an integer held within 64 bits.
+// a text without a point that fits 64 bits is an integer, any other text the floating value it
+// stands for.
 bool readsAsWritten(const PrefsValue& before, const PrefsValue& after) {
     const std::string written = host::formatPrefsNumber(numberOf(before));
-    if (written.find('.') == std::string::npos)
-        return after.kind() == PrefsKind::Integer &&
-               after.integer() == std::strtoll(written.c_str(), nullptr, 10);
+    if (written.find('.') == std::string::npos) {
+        errno = 0;
+        const long long whole = std::strtoll(written.c_str(), nullptr, 10);
+        if (errno == 0) return after.kind() == PrefsKind::Integer && after.integer() == whole;
+    }
     return after.kind() == PrefsKind::Floating && after.floating() == std::strtod(written.c_str(), nullptr);
 }
 

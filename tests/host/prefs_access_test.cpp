@@ -4,12 +4,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 #include "prefs_support.h"
 
 namespace {
@@ -47,7 +50,7 @@ protected:
         EXPECT_TRUE(prefs_.save(file()));
         const host::PrefsValuePtr tree = host::parsePrefsText(readFile(file()));
         const host::PrefsValue* k = tree ? tree->member("Prefs")->member("k") : nullptr;
-        return k ? prefs_test::describe(*k) : "missing";
+        return k ? prefs_support::describe(*k) : "missing";
     }
 
     testing_support::TempDir dir_;
@@ -102,7 +105,7 @@ TEST_P(PrefsTypedAccess, FindsOnlyItsKindAndOtherwiseHoldsTheDefault) {
     }
     EXPECT_EQ(reached, c.reached);
     EXPECT_EQ(reads, c.reads);
-    const std::string unchanged = c.stored.empty() ? "missing" : prefs_test::describeRead(host::parsePrefsText(c.stored));
+    const std::string unchanged = c.stored.empty() ? "missing" : prefs_support::describeRead(host::parsePrefsText(c.stored));
     EXPECT_EQ(storedAfterSave(), c.reached ? setTo : unchanged);
 }
 
@@ -121,7 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"int_rounds_two_and_a_half_away", "2.5", Handle::Int, true, "3"},
         AccessCase{"int_of_huge_floating_is_held_in_range", "1" + std::string(30, '0') + ".0", Handle::Int, true,
                    "9223372036854775807"},
+        AccessCase{"int_of_whole_number_beyond_64_bits_is_held_in_range", "100000000000000000000", Handle::Int,
+                   true, "9223372036854775807"},
+        AccessCase{"int_of_negative_whole_number_beyond_64_bits", "-100000000000000000000", Handle::Int, true,
+                   "-9223372036854775808"},
         AccessCase{"float_of_integer", "6", Handle::Float, true, "6"},
+        AccessCase{"float_of_whole_number_beyond_64_bits", "100000000000000000000", Handle::Float, true, "1e+20"},
         AccessCase{"float_of_floating", "0.1875", Handle::Float, true, "0.1875"},
         AccessCase{"bool_any_case", "TRUE", Handle::Bool, true, "true"},
         AccessCase{"bool_false", "false", Handle::Bool, true, "false"},
@@ -193,16 +201,54 @@ TEST_P(PrefsFloatValue, StoresNaNAsZeroAndHoldsTheFloatRange) {
     EXPECT_NE(text.find(std::string("\"a\":") + GetParam().written + ","), std::string::npos) << text;
 }
 
-constexpr double floatMax = 3.4028234663852886e38;
+constexpr double kFloatMax = 3.4028234663852886e38;
 
 INSTANTIATE_TEST_SUITE_P(
     Handles, PrefsFloatValue,
     testing::Values(FloatCase{std::nan(""), 0.0, "0"},
-                    FloatCase{std::numeric_limits<double>::infinity(), floatMax, "340282346638528859811704183484516925440"},
-                    FloatCase{-1e300, -floatMax, "-340282346638528859811704183484516925440"},
-                    FloatCase{floatMax, floatMax, "340282346638528859811704183484516925440"},
+                    FloatCase{std::numeric_limits<double>::infinity(), kFloatMax,
+                              "340282346638528859811704183484516925440"},
+                    FloatCase{-1e300, -kFloatMax, "-340282346638528859811704183484516925440"},
+                    FloatCase{kFloatMax, kFloatMax, "340282346638528859811704183484516925440"},
                     FloatCase{1e38, 1e38, "99999999999999997748809823456034029568"},
                     FloatCase{0.1, 0.1, "0.1"}, FloatCase{-2.0, -2.0, "-2"}));
+
+// What a save writes, the next load reads back. From 2^38 up a double has no bits finer than the
+// file's 15 decimals, so it comes back exactly, however far beyond the 64-bit integers; below
+// that it comes back as the number its "%.15f" text stands for.
+TEST(PrefsHandles, NumbersReadBackAsWritten) {
+    std::vector<double> values = {1e20, -1e20, 1e38, kFloatMax, -kFloatMax, 0x1p63, 0x1p64, 6.02214076e23,
+                                  123456789012345678901.0, 0.25, 0.1, 1.0 / 3.0, -7.5, 30.0, 1e-20, -1e-20};
+    for (int exponent = -30; exponent <= 127; ++exponent)
+        for (double mantissa : {1.0, 1.2345678901234567, 1.9999999999999998}) {
+            const double value = std::ldexp(mantissa, exponent);
+            if (value > kFloatMax) continue;  // held to the float range on the way in
+            values.push_back(value);
+            values.push_back(-value);
+        }
+    testing_support::TempDir dir;
+    const std::string file = (dir / "Preferences").string();
+    {
+        Preferences prefs;
+        ASSERT_TRUE(Preferences::load(file, prefs));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            NumberPref pref;
+            ASSERT_TRUE(prefs.getOrCreateFloatPref("v" + std::to_string(i), 0.0, pref));
+            pref.setFloatValue(values[i]);
+        }
+        ASSERT_TRUE(prefs.save(file));
+    }
+    Preferences next;
+    ASSERT_TRUE(Preferences::load(file, next));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        NumberPref pref;
+        ASSERT_TRUE(next.getOrCreateFloatPref("v" + std::to_string(i), 0.0, pref));
+        char written[400];
+        std::snprintf(written, sizeof written, "%.15f", values[i]);
+        const double expected = std::fabs(values[i]) >= 0x1p38 ? values[i] : std::strtod(written, nullptr);
+        EXPECT_EQ(pref.floatValue(), expected) << "set " << written;
+    }
+}
 
 TEST(PrefsHandles, AHandleOutlivingItsStoreKeepsItsValue) {
     NumberPref radius;

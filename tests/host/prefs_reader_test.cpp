@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 #include "prefs_support.h"
 
 namespace {
 
-using prefs_test::describeRead;
+using prefs_support::describeRead;
 
 struct ReadCase {
     const char* name;
@@ -25,8 +25,8 @@ TEST_P(PrefsReaderRules, GivesTheExpectedTree) {
     EXPECT_EQ(describeRead(host::parsePrefsText(c.text)), c.expected) << "text: " << c.text;
 }
 
-const std::string manyNines(400, '9');
-const std::string manyZeros(400, '0');
+const std::string kManyNines(400, '9');
+const std::string kManyZeros(400, '0');
 
 INSTANTIATE_TEST_SUITE_P(
     TopLevel, PrefsReaderRules,
@@ -79,12 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"lone_minus_and_point", "[-,.,-.]", "[0,0.0,0.0]"},
         ReadCase{"integer_limits", "[9223372036854775807,-9223372036854775808]",
                  "[9223372036854775807,-9223372036854775808]"},
-        ReadCase{"integers_beyond_64_bits_clamped",
-                 "[9223372036854775808,-9223372036854775809,99999999999999999999999]",
-                 "[9223372036854775807,-9223372036854775808,9223372036854775807]"},
-        ReadCase{"floating_overflow_is_largest_double", "[" + manyNines + ".5,-" + manyNines + ".]",
+        ReadCase{"whole_numbers_beyond_64_bits_are_floating",
+                 "[9223372036854775808,-9223372036854775809,100000000000000000000,"
+                 "-00340282346638528859811704183484516925440]",
+                 "[9223372036854775808.0,-9223372036854775808.0,1e+20,-3.4028234663852886e+38]"},
+        ReadCase{"whole_number_overflow_is_largest_double", "[" + kManyNines + ",-" + kManyNines + "]",
                  "[1.7976931348623157e+308,-1.7976931348623157e+308]"},
-        ReadCase{"floating_underflow_is_zero", "[0." + manyZeros + "1]", "[0.0]"}),
+        ReadCase{"floating_overflow_is_largest_double", "[" + kManyNines + ".5,-" + kManyNines + ".]",
+                 "[1.7976931348623157e+308,-1.7976931348623157e+308]"},
+        ReadCase{"floating_underflow_is_zero", "[0." + kManyZeros + "1]", "[0.0]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,14 +130,14 @@ TEST(PrefsReader, CarriageReturnsReadAsIfAbsent) {
 
 TEST(PrefsReader, NestingUpTo512ContainersIsReadable) {
     auto nested = [](std::size_t depth) { return std::string(depth, '[') + "7" + std::string(depth, ']'); };
-    const host::PrefsValuePtr deepest = host::parsePrefsText(nested(host::prefsMaxDepth));
+    const host::PrefsValuePtr deepest = host::parsePrefsText(nested(host::kPrefsMaxDepth));
     ASSERT_TRUE(deepest);
     const host::PrefsValue* inner = deepest.get();
-    for (std::size_t level = 1; level < host::prefsMaxDepth; ++level) {
+    for (std::size_t level = 1; level < host::kPrefsMaxDepth; ++level) {
         ASSERT_EQ(inner->kind(), host::PrefsKind::Array);
         inner = inner->elements()->front().get();
     }
-    EXPECT_EQ(prefs_test::describe(*inner), "[7]");
+    EXPECT_EQ(prefs_support::describe(*inner), "[7]");
 }
 
 TEST(PrefsReader, NestingDeeperThan512ContainersIsUnreadable) {

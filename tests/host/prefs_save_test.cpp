@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,33 +12,24 @@
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
 #include "host/AtomicFile.h"
+#include "prefs_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using hdi::core::NumberPref;
 using hdi::core::Preferences;
-using host::ReplaceStep;
+using host::AtomicWriteStep;
+using prefs_support::kFileSavedFiveTimes;
+using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-// Installs a replacement probe for one test and removes it afterwards.
-class ProbeGuard {
-public:
-    explicit ProbeGuard(host::ReplaceStepProbe probe) : previous_(host::setReplaceStepProbe(std::move(probe))) {}
-    ~ProbeGuard() { host::setReplaceStepProbe(std::move(previous_)); }
-
-private:
-    host::ReplaceStepProbe previous_;
-};
-
-const std::string oldFile =
-    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":5,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":30\n\t}\n}";
 
 class PrefsSave : public testing::Test {
 protected:
     void SetUp() override {
-        writeFile(file(), oldFile);
+        writeFile(file(), kFileSavedFiveTimes);
         ASSERT_TRUE(Preferences::load(file(), prefs_));
         ASSERT_TRUE(prefs_.getOrCreateFloatPref("radius", 1.0, radius_));
         radius_.setFloatValue(24.0);
@@ -55,14 +48,14 @@ protected:
     NumberPref radius_;
 };
 
-class PrefsSaveFailing : public PrefsSave, public testing::WithParamInterface<ReplaceStep> {};
+class PrefsSaveFailing : public PrefsSave, public testing::WithParamInterface<AtomicWriteStep> {};
 
 TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
     {
-        ProbeGuard failing([](ReplaceStep step) { return step != GetParam(); });
+        ProbeGuard failing([](AtomicWriteStep step) { return step == GetParam() ? EIO : 0; });
         EXPECT_FALSE(prefs_.save(file()));
     }
-    EXPECT_EQ(readFile(file()), oldFile);
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     EXPECT_EQ(filesInFolder(), 1u) << "the temporary file must go";
     EXPECT_EQ(radius_.floatValue(), 24.0) << "the values in memory stay";
 
@@ -74,8 +67,8 @@ TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, PrefsSaveFailing,
-                         testing::Values(ReplaceStep::Created, ReplaceStep::Written, ReplaceStep::Flushed,
-                                         ReplaceStep::Closed));
+                         testing::Values(AtomicWriteStep::Created, AtomicWriteStep::Written, AtomicWriteStep::Flushed,
+                                         AtomicWriteStep::Closed));
 
 using PrefsSaveDeathTest = PrefsSave;
 
@@ -85,26 +78,27 @@ using PrefsSaveDeathTest = PrefsSave;
 TEST_F(PrefsSaveDeathTest, InterruptedBetweenWritingAndRenamingLeavesTheOldFileReadable) {
     EXPECT_EXIT(
         {
-            host::setReplaceStepProbe([](ReplaceStep step) {
-                if (step == ReplaceStep::Closed) std::_Exit(3);
-                return true;
+            host::setAtomicWriteProbe([](AtomicWriteStep step) {
+                if (step == AtomicWriteStep::Closed) std::_Exit(3);
+                return 0;
             });
             prefs_.save(file());
         },
         testing::ExitedWithCode(3), "");
 
-    EXPECT_EQ(readFile(file()), oldFile);
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     Preferences next;
     ASSERT_TRUE(Preferences::load(file(), next));
     NumberPref radius;
     ASSERT_TRUE(next.getOrCreateFloatPref("radius", 1.0, radius));
     EXPECT_EQ(radius.floatValue(), 30.0);
 
-    // The dead save's temporary file is in the way of nothing.
+    // The dead save's temporary file is in the way of nothing, and the next save removes it.
     EXPECT_EQ(filesInFolder(), 2u);
     radius.setFloatValue(12.0);
     ASSERT_TRUE(next.save(file()));
     EXPECT_NE(readFile(file()).find("\"radius\":12"), std::string::npos);
+    EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(PrefsSave, KeepsTheOldFilesPermissionBits) {
@@ -112,6 +106,66 @@ TEST_F(PrefsSave, KeepsTheOldFilesPermissionBits) {
     ASSERT_TRUE(prefs_.save(file()));
     EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_NE(readFile(file()).find("\"radius\":24"), std::string::npos);
+}
+
+// The permission bits of the save's temporary file at each step, read from the folder.
+class TemporaryModes {
+public:
+    explicit TemporaryModes(const fs::path& folder)
+        : guard_([this, folder](AtomicWriteStep step) {
+              for (const auto& entry : fs::directory_iterator(folder))
+                  if (entry.path().filename().string().starts_with(".Preferences.save-"))
+                      seen_ += stepName(step) + ":" + modeText(entry.path()) + " ";
+              return 0;
+          }) {}
+    const std::string& seen() const { return seen_; }
+
+    static std::string modeText(const fs::path& file) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) return "none";
+        char text[8];
+        std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return text;
+    }
+
+private:
+    static std::string stepName(AtomicWriteStep step) {
+        switch (step) {
+        case AtomicWriteStep::Created: return "created";
+        case AtomicWriteStep::Written: return "written";
+        case AtomicWriteStep::Flushed: return "flushed";
+        case AtomicWriteStep::Closed: return "closed";
+        }
+        return "?";
+    }
+
+    std::string seen_;
+    ProbeGuard guard_;
+};
+
+// The text is the file's, so only its owner may see it before the old file's bits are set; a
+// crash between the steps leaves nothing more readable.
+TEST_F(PrefsSave, TheTemporaryFileIsPrivateUntilItsTextIsWritten) {
+    const mode_t mask = ::umask(022);
+    for (const char* old : {"0644", "0600", "0640"}) {
+        fs::permissions(file(), static_cast<fs::perms>(std::strtol(old, nullptr, 8)));
+        std::string seen;
+        {
+            TemporaryModes modes(dir_.path());
+            EXPECT_TRUE(prefs_.save(file()));
+            seen = modes.seen();
+        }
+        EXPECT_EQ(seen, std::string("created:0600 written:0600 flushed:") + old + " closed:" + old + " ");
+        EXPECT_EQ(TemporaryModes::modeText(file()), old);
+    }
+    fs::remove(file());
+    {
+        TemporaryModes modes(dir_.path());
+        EXPECT_TRUE(prefs_.save(file()));
+        EXPECT_EQ(modes.seen(), "created:0600 written:0600 flushed:0644 closed:0644 ");
+    }
+    ::umask(mask);
+    EXPECT_EQ(TemporaryModes::modeText(file()), "0644");
 }
 
 TEST_F(PrefsSave, ANewFileGetsTheBitsOfThePlainCreate) {
@@ -145,7 +199,7 @@ TEST_F(PrefsSave, ATextThatNoFileCouldCarryFailsTheSaveAndKeepsTheOldFile) {
     ASSERT_TRUE(prefs_.getOrCreateStringPref("folder", "", path));
     path.setStringValue("C:\\Plans\\");
     EXPECT_FALSE(prefs_.save(file()));
-    EXPECT_EQ(readFile(file()), oldFile);
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     path.setStringValue("C:\\Plans");
     EXPECT_TRUE(prefs_.save(file()));
     EXPECT_NE(readFile(file()).find("\"SaveCount\":6,"), std::string::npos);

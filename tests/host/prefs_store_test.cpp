@@ -8,6 +8,7 @@
 
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
+#include "prefs_support.h"
 
 namespace {
 
@@ -25,9 +26,6 @@ std::string todayText() {
                   static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day()));
     return text;
 }
-
-// What a new tree holds after its first save.
-const std::string newFileText = "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\"\n\t}\n}";
 
 class PrefsStore : public testing::Test {
 protected:
@@ -118,7 +116,7 @@ TEST_P(PrefsStoreForeignFile, GivesTheTreeOfANewFile) {
     load();
     EXPECT_FALSE(prefs_.isEmpty());
     ASSERT_TRUE(prefs_.save(file()));
-    EXPECT_EQ(readFile(file()), newFileText);
+    EXPECT_EQ(readFile(file()), prefs_support::kNewTreeSavedOnce);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,12 +1,16 @@
-// Helpers of the preference-store tests: a compact, kind-revealing text of a tree.
+// Helpers of the preference-store tests: a compact, kind-revealing text of a tree, a listing of
+// a folder, and a probe installed into the atomic save for one test.
 #pragma once
 
 #include <charconv>
+#include <filesystem>
+#include <set>
 #include <string>
 
-#include "host/PrefsValue.h"
+#include "host/AtomicFile.h"
+#include "prefs/PrefsValue.h"
 
-namespace prefs_test {
+namespace prefs_support {
 
 // JSON-like, one line: integers bare, floating values always with a point or exponent ("2.0"),
 // texts quoted with backslash, quote, tab and line feed escaped.
@@ -60,4 +64,38 @@ inline std::string describeRead(const host::PrefsValuePtr& tree) {
     return tree ? describe(*tree) : "unreadable";
 }
 
-}  // namespace prefs_test
+// What a new tree writes at its first save.
+inline const std::string kNewTreeSavedOnce =
+    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\"\n\t}\n}";
+
+// A file saved five times, with one key of the plug-in's.
+inline const std::string kFileSavedFiveTimes =
+    "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":5,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"radius\":30\n\t}\n}";
+
+// A uid that no one on a test machine has.
+inline constexpr unsigned kOtherUser = 54321;
+
+// The names in the folder, sorted, each followed by a blank, with a slash after a folder and "@"
+// after a symbolic link.
+inline std::string folderListing(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string() + (entry.is_symlink() ? "@" : entry.is_directory() ? "/" : ""));
+    std::string listing;
+    for (const std::string& name : names) listing += name + " ";
+    return listing;
+}
+
+// Installs a probe into the atomic save for one test and removes it afterwards.
+class ProbeGuard {
+public:
+    explicit ProbeGuard(host::AtomicWriteProbe probe) : previous_(host::setAtomicWriteProbe(std::move(probe))) {}
+    ~ProbeGuard() { host::setAtomicWriteProbe(std::move(previous_)); }
+    ProbeGuard(const ProbeGuard&) = delete;
+    ProbeGuard& operator=(const ProbeGuard&) = delete;
+
+private:
+    host::AtomicWriteProbe previous_;
+};
+
+}  // namespace prefs_support

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 #include "prefs_support.h"
 
 namespace {

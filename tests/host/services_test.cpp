@@ -6,7 +6,7 @@
 #include "hdi/core/Art.h"
 #include "hdi/core/Draw.h"
 #include "hdi/core/Illustrator.h"
-#include "hdi/core/Tool.h"
+#include "hdi/core/Plugin.h"
 
 using namespace hdi::core;
 

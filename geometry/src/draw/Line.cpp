@@ -7,6 +7,7 @@
 #include "hdi/core/Draw.h"
 #include "hdi/core/HitData.h"
 #include "hdi/core/Illustrator.h"
+#include "hdi/core/Plugin.h"
 #include "hdi/core/Tool.h"
 #include "vx/conc/ConcatPath.h"
 #include "vx/geo/Draw.h"

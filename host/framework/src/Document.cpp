@@ -30,7 +30,20 @@ Layer::Iterator& Layer::Iterator::operator++() {
 
 std::unique_ptr<Layer> Layer::Iterator::layer() const { return current_ ? std::unique_ptr<Layer>(new Layer(current_)) : nullptr; }
 
+// --- DocumentView
+
+Point DocumentView::artworkPointToViewPoint(const ArtboardPoint& point) const {
+    for (const auto& open : host::Application::instance().documents())
+        if (open.get() == doc_) return doc_->artworkToView(point);
+    return {};
+}
+
 // --- CurrentDocument
+
+std::unique_ptr<DocumentView> CurrentDocument::currentView() const {
+    host::Document* doc = current();
+    return doc ? std::unique_ptr<DocumentView>(new DocumentView(doc)) : nullptr;
+}
 
 std::unique_ptr<Layer> CurrentDocument::currentLayer() const {
     host::Document* doc = current();

@@ -48,6 +48,7 @@ std::string Illustrator::userOrganization() { return host::Application::instance
 
 void Illustrator::openURL(const std::string& address) {
     host::Application::instance().appInfo().openedUrls.push_back(address);
+    host::ui().noteOpenedUrl(address);
 }
 
 // --- The headless host has no fonts; it records the requests.

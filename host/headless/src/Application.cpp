@@ -1,10 +1,12 @@
 #include "host/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
 #include "host/Document.h"
 #include "host/DocumentFile.h"
+#include "host/Plugins.h"
 #include "host/Ui.h"
 
 namespace host {
@@ -26,13 +28,16 @@ Application& Application::instance() {
     return app;
 }
 
-Application::Application() : prefsRoot_(defaultPreferencesRoot()), ui_(std::make_unique<Ui>()) {
+Application::Application()
+    : prefsRoot_(defaultPreferencesRoot()), ui_(std::make_unique<Ui>()), plugins_(std::make_unique<Plugins>()) {
     prefs_.load(hostPreferencesFile(prefsRoot_));
 }
 
 Application::~Application() = default;
 
 void Application::reset() {
+    // The host quits first: running plug-ins shut down while everything they use still exists.
+    plugins_->reset();
     documents_.clear();
     current_ = nullptr;
     alerts_.clear();
@@ -46,9 +51,12 @@ void Application::reset() {
     appInfo_ = {};
 }
 
-Document& Application::newDocument(const std::string& name) {
-    documents_.push_back(std::make_unique<Document>(name));
+Document& Application::newDocument(const std::string& name) { return adoptDocument(std::make_unique<Document>(name)); }
+
+Document& Application::adoptDocument(std::unique_ptr<Document> doc) {
+    documents_.push_back(std::move(doc));
     current_ = documents_.back().get();
+    plugins_->notifyDocumentOpened(*current_);
     return *current_;
 }
 
@@ -57,21 +65,23 @@ Document* Application::openDocument(const std::filesystem::path& path, std::stri
     return doc ? &adoptDocument(std::move(doc)) : nullptr;
 }
 
-Document& Application::adoptDocument(std::unique_ptr<Document> doc) {
-    documents_.push_back(std::move(doc));
-    current_ = documents_.back().get();
-    return *current_;
+void Application::setCurrentDocument(Document* doc) {
+    if (doc == current_) return;
+    current_ = doc;
+    if (doc) plugins_->notifyDocumentChanged();
 }
 
 Document* Application::documentFor(const ArtObject* art) const { return art ? art->doc : current_; }
 
 void Application::closeDocument(Document* doc) {
-    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
-        if (it->get() != doc) continue;
-        documents_.erase(it);
-        if (current_ == doc) current_ = documents_.empty() ? nullptr : documents_.back().get();
-        return;
-    }
+    const auto it = std::find_if(documents_.begin(), documents_.end(), [&](const auto& d) { return d.get() == doc; });
+    if (it == documents_.end()) return;
+    plugins_->notifyDocumentAboutToClose(*doc);
+    // The notifier's callbacks may have opened or closed documents: look again.
+    std::erase_if(documents_, [&](const auto& d) { return d.get() == doc; });
+    if (current_ != doc) return;
+    current_ = nullptr;
+    if (!documents_.empty()) setCurrentDocument(documents_.back().get());
 }
 
 void Application::alert(AlertRecord::Kind kind, const std::string& text) {

@@ -1,11 +1,17 @@
 #include "host/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
+#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -15,14 +21,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ReplaceStepProbe& probe() {
-    static ReplaceStepProbe installed;
+// An open file, closed however the work on it ends.
+class Descriptor {
+public:
+    explicit Descriptor(int open) : fd_(open) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int fd() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // False when the close reports an error, which for a written file may be a write that failed.
+    bool close() {
+        if (fd_ < 0) return true;
+        return ::close(std::exchange(fd_, -1)) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+AtomicWriteProbe& probe() {
+    static AtomicWriteProbe installed;
     return installed;
 }
 
-bool passes(ReplaceStep step) {
-    const ReplaceStepProbe& check = probe();
-    return !check || check(step);
+// The error a step fails with: the probe's, or 0 when it lets the step pass.
+int probedError(AtomicWriteStep step) {
+    const AtomicWriteProbe& check = probe();
+    return check ? check(step) : 0;
+}
+
+bool passes(AtomicWriteStep step) {
+    return probedError(step) == 0;
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -30,14 +61,72 @@ fs::path folderOf(const fs::path& file) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// The file a save must replace: a symbolic link's target, so the link survives the save.
-fs::path resolvedTarget(const std::string& path) {
-    std::error_code error;
-    if (fs::is_symlink(path, error)) {
-        fs::path target = fs::weakly_canonical(path, error);
-        if (!error) return target;
+// The whole content of the file open at fd, read straight into the text that is returned.
+std::optional<std::string> readRegularFile(int fd, std::size_t maxSize) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxSize)
+        return std::nullopt;
+    // The size is only a first guess: the file may change while it is read, and some files tell
+    // none. Room for one byte more shows a file that has grown.
+    std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == content.size()) {
+            if (length > maxSize) return std::nullopt;
+            content.resize(std::min(std::max<std::size_t>(2 * length, 4096), maxSize + 1));
+        }
+        const ssize_t got = ::read(fd, content.data() + length, content.size() - length);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        length += static_cast<std::size_t>(got);
     }
-    return path;
+    content.resize(length);
+    return content;
+}
+
+// Linux follows no more links than this in one path.
+constexpr int kMaxLinkHops = 40;
+
+// The file a save must write: a symbolic link's target, followed through further links, so that
+// the links survive the save. A dangling link names the file to create. Nullopt for a loop.
+std::optional<fs::path> followLinks(fs::path path) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        std::error_code error;
+        if (fs::symlink_status(path, error).type() != fs::file_type::symlink) return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) return std::nullopt;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+// Whether a save may give the file at path new content. Decided by the file itself, so that a
+// process with privileges beyond its own user's (root) respects it too: the file must be this
+// user's (a save never takes over another user's file), its bits must let its owner write it,
+// and the system must let this process write it.
+bool mayRewrite(const fs::path& path, const struct stat& info) {
+    return info.st_uid == ::geteuid() && (info.st_mode & S_IWUSR) != 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The process's file mode creation mask, which a new file's bits obey as a plain create's would.
+// Read from the kernel where it tells it, since setting the mask to learn it would change it for
+// a moment for every thread.
+mode_t processMask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
 }
 
 bool writeAll(int fd, std::string_view text) {
@@ -52,85 +141,136 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// A new, exclusive file next to target; open with the process's mask applied, as a plain
-// create would be.
+// Writes the text over the file itself, where its folder takes no temporary file beside it. Not
+// atomic: an interrupted rewrite leaves a damaged file. The old text is overwritten before the
+// file is cut to length, so on a full disk a text no longer than the old one still fits.
+bool rewriteInPlace(const fs::path& path, std::string_view text) {
+    // Not through a link or into a pipe that took the file's place since it was looked at.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!file.isOpen()) return false;
+    const bool ok = writeAll(file.fd(), text) && ::ftruncate(file.fd(), static_cast<off_t>(text.size())) == 0 &&
+                    ::fsync(file.fd()) == 0;
+    return file.close() && ok;
+}
+
+// The name of a save's temporary file beside target, before the process id and a serial.
+std::string temporaryPrefix(const fs::path& target) {
+    // Appended piece by piece: GCC 12 sees overlapping copies in "." + name at -O3.
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".save-";
+    return prefix;
+}
+
+// A new, exclusive file next to target, which only its owner may read or write: it holds the
+// file's text before the old file's permission bits are set on it.
 int createTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> serial{0};
+    const std::string prefix = temporaryPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".save-";
+        std::string name = prefix;
         name += std::to_string(::getpid());
         name += '-';
         name += std::to_string(serial++);
         temporary = folderOf(target) / name;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
-}  // namespace
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-    // Non-blocking, so that a pipe in the file's place cannot hang the load.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> content;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        content.emplace();
-        content->reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                content.reset();
-                break;
-            }
-            if (got == 0) break;
-            content->append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return content;
+// The process that made a temporary file, from the rest of its name after the prefix ("<process
+// id>-<serial>"); nullopt when the rest is not of that form.
+std::optional<pid_t> saverOf(std::string_view rest) {
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash + 1 == rest.size()) return std::nullopt;
+    const std::string_view serial = rest.substr(dash + 1);
+    if (!std::all_of(serial.begin(), serial.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (error != std::errc() || end != rest.data() + dash || pid <= 0) return std::nullopt;
+    return pid;
 }
 
-bool folderOfFileExists(const std::string& path) {
+bool isRunning(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporary files that interrupted saves of target left in its folder: plain files
+// of this user under this file's temporary names, made by a process that no longer runs. A live
+// save's file, this process's own and anything else stay.
+void removeLeftovers(const fs::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    DIR* folder = ::opendir(folderOf(target).c_str());
+    if (!folder) return;
+    const int folderFd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const std::optional<pid_t> saver = saverOf(name.substr(prefix.size()));
+        if (!saver || *saver == ::getpid() || isRunning(*saver)) continue;
+        struct stat info {};
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid())
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
+    // Non-blocking, so that a pipe in the file's place cannot hang the load.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen()) return std::nullopt;
+    return readRegularFile(file.fd(), maxSize);
+}
+
+bool folderOfFileExists(const std::filesystem::path& path) {
     std::error_code error;
     return fs::is_directory(folderOf(path), error);
 }
 
-bool replaceFile(const std::string& path, std::string_view text) {
-    const fs::path target = resolvedTarget(path);
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text) {
+    const std::optional<fs::path> resolved = followLinks(path);
+    if (!resolved) return false;
+    const fs::path& target = *resolved;
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode)) return false;
+    if (hadOld && (!S_ISREG(old.st_mode) || !mayRewrite(target, old))) return false;
+    removeLeftovers(target);
 
     fs::path temporary;
-    const int fd = createTemporary(target, temporary);
-    if (fd < 0) return false;
-    bool ok = passes(ReplaceStep::Created) && writeAll(fd, text) && passes(ReplaceStep::Written);
-    if (ok && hadOld) {
-        // The owner first, since changing it may clear set-id bits that the mode then restores.
-        // Best effort: a process that may not give the file away keeps it as its own.
-        const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-        (void)ownerKept;
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    Descriptor file(createTemporary(target, temporary));
+    const int createError = file.isOpen() ? probedError(AtomicWriteStep::Created) : errno;
+    if (file.isOpen() && createError != 0) {
+        file.close();
+        ::unlink(temporary.c_str());
     }
+    if (createError != 0) {
+        // A folder that takes no new file still lets its files be written.
+        return hadOld && (createError == EACCES || createError == EPERM) && rewriteInPlace(target, text);
+    }
+
+    bool ok = writeAll(file.fd(), text) && passes(AtomicWriteStep::Written);
+    // The group first, since changing it may clear set-id bits that the mode then restores. Best
+    // effort: a process outside the old file's group makes it its own group's.
+    if (ok && hadOld) {
+        const bool groupKept = ::fchown(file.fd(), static_cast<uid_t>(-1), old.st_gid) == 0;
+        (void)groupKept;
+    }
+    ok = ok && ::fchmod(file.fd(), hadOld ? old.st_mode & 07777 : 0666 & ~processMask()) == 0;
     // The data must reach the disk before the rename can: otherwise a crash could leave the
     // new name on a file without its text.
-    ok = ok && ::fsync(fd) == 0 && passes(ReplaceStep::Flushed);
-    const bool closed = ::close(fd) == 0;
-    ok = ok && closed && passes(ReplaceStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
+    ok = ok && ::fsync(file.fd()) == 0 && passes(AtomicWriteStep::Flushed);
+    ok = file.close() && ok && passes(AtomicWriteStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
     // The folder is not flushed after the rename: a crash then leaves the old file or the new
     // one, each whole, which is all a save promises.
     if (!ok) ::unlink(temporary.c_str());
     return ok;
 }
 
-ReplaceStepProbe setReplaceStepProbe(ReplaceStepProbe next) {
+AtomicWriteProbe setAtomicWriteProbe(AtomicWriteProbe next) {
     return std::exchange(probe(), std::move(next));
 }
 

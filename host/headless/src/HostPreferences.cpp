@@ -1,18 +1,25 @@
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "host/Application.h"
+#include "host/AtomicFile.h"
 
 namespace host {
+namespace {
+
+// The host's file holds a few numbers; anything far larger is not one of its files.
+constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
+
+}  // namespace
 
 void HostPreferences::load(const std::filesystem::path& file) {
     file_ = file;
     values_.clear();
-    std::ifstream in(file);
-    if (!in) return;
+    const std::optional<std::string> text = readWholeFile(file, kMaxFileSize);
+    if (!text) return;
     // A damaged file of the host's counts as no preferences; the host starts afresh.
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (!root.is_object()) return;
     for (const auto& [prefix, names] : root.items()) {
         if (!names.is_object()) continue;
@@ -46,14 +53,9 @@ bool HostPreferences::save() const {
     }
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    const auto temp = file_.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << root.dump(1, '\t');
-        if (!out.flush()) return false;
-    }
-    std::filesystem::rename(temp, file_, ec);
-    return !ec;
+    // A name that is not UTF-8 is written with replacement characters rather than thrown at the
+    // plug-in that set it.
+    return writeFileAtomically(file_, root.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace host

@@ -100,6 +100,14 @@ std::string pathElement(const ArtObject* path) {
     return e + "/>";
 }
 
+// The box grows to take in b.
+void extend(Box& box, bool& any, const Box& b) {
+    box = any ? Box{std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+                    std::max(box.bottom, b.bottom)}
+              : b;
+    any = true;
+}
+
 // Writes art bottom-most first, so later elements paint over earlier ones as in the document.
 void writeArt(const ArtObject* art, std::string& out, Box& box, bool& any, int depth) {
     if (art->hidden) return;
@@ -107,11 +115,7 @@ void writeArt(const ArtObject* art, std::string& out, Box& box, bool& any, int d
     if (art->isPath()) {
         if (art->segs().empty()) return;
         out += indent + pathElement(art) + "\n";
-        const Box& b = art->bounds();
-        box = any ? Box{std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
-                        std::max(box.bottom, b.bottom)}
-                  : b;
-        any = true;
+        extend(box, any, art->bounds());
         return;
     }
     out += indent + "<g>\n";
@@ -119,9 +123,41 @@ void writeArt(const ArtObject* art, std::string& out, Box& box, bool& any, int d
     out += indent + "</g>\n";
 }
 
+// Heights of the host's annotation fonts in view pixels; a line advances by 1.25 of it.
+constexpr int kSmallFontType = 5;
+double fontPixels(int font) { return font == kSmallFontType ? 9.0 : 12.0; }
+
+std::string rgb(const hdi::core::Color& c) {
+    return colour(ArtColor::rgb(c.r, c.g, c.b));
+}
+
+// Each text line by line from its top-left corner, placed through the view. The box grows by an
+// estimate of the text's extent (0.6 of the height per character).
+std::string annotationLayer(const Document& doc, const std::vector<AnnotationText>& texts, Box& box, bool& any) {
+    std::string out = "  <g id=\"Annotations\">\n";
+    for (const AnnotationText& t : texts) {
+        const double size = doc.viewPixelsToPoints(fontPixels(t.font));
+        ArtboardPoint at = doc.viewToArtwork(t.at);
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = t.text.find_first_of("\r\n", start);
+            const std::string line = t.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            out += "    <text x=\"" + num(at.x) + "\" y=\"" + num(at.y) + "\" font-size=\"" + num(size) + "\" fill=\"" +
+                   rgb(t.color) + "\"";
+            if (t.color.a < 1.0) out += " fill-opacity=\"" + num(t.color.a) + "\"";
+            out += " dominant-baseline=\"hanging\">" + escapeXml(line) + "</text>\n";
+            extend(box, any, {at.x, at.y, at.x + 0.6 * size * static_cast<double>(line.size()), at.y + size});
+            at.y += 1.25 * size;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    return out + "  </g>\n";
+}
+
 }  // namespace
 
-std::string exportSvg(const Document& doc) {
+std::string exportSvg(const Document& doc, const SvgOptions& options) {
     std::string body;
     Box box;
     bool any = false;
@@ -132,6 +168,7 @@ std::string exportSvg(const Document& doc) {
         for (const ArtObject* c = layer.group->lastChild; c; c = c->prev) writeArt(c, body, box, any, 2);
         body += "  </g>\n";
     }
+    if (!options.annotations.empty()) body += annotationLayer(doc, options.annotations, box, any);
     if (!any) box = {0, 0, 100, 100};
     constexpr double kMargin = 10.0;
     const double w = box.right - box.left + 2 * kMargin, h = box.bottom - box.top + 2 * kMargin;
@@ -143,11 +180,11 @@ std::string exportSvg(const Document& doc) {
     return out + body + "</svg>\n";
 }
 
-bool writeSvg(const Document& doc, const std::filesystem::path& file) {
+bool writeSvg(const Document& doc, const std::filesystem::path& file, const SvgOptions& options) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << exportSvg(doc);
+    out << exportSvg(doc, options);
     return static_cast<bool>(out.flush());
 }
 

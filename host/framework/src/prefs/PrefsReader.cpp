@@ -4,12 +4,11 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace host {
 namespace {
@@ -21,15 +20,15 @@ bool startsWord(char c) { return c == 't' || c == 'T' || c == 'f' || c == 'F' ||
 bool startsScalar(char c) { return c == '"' || startsNumber(c) || startsWord(c); }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The file is read line by line with its carriage returns dropped, and every line ends in a line
-// feed, the last one included.
-std::string linesOf(std::string_view content) {
-    std::string text;
-    text.reserve(content.size() + 1);
+// The file is read line by line with its carriage returns dropped. The line feed that follows
+// every line, the last one included, changes nothing the reader does, so only the carriage
+// returns need a text of their own, and most files have none.
+std::string_view withoutReturns(std::string_view content, std::string& kept) {
+    if (content.find('\r') == std::string_view::npos) return content;
+    kept.reserve(content.size());
     for (char c : content)
-        if (c != '\r') text.push_back(c);
-    if (!content.empty() && content.back() != '\n') text.push_back('\n');
-    return text;
+        if (c != '\r') kept.push_back(c);
+    return kept;
 }
 
 // A floating number read as atof would, but in any locale and never infinite: the writer has no
@@ -51,19 +50,19 @@ double readFloating(const char* first, const char* last) {
     return value;
 }
 
-// An integer read as atoll would, clamped where it does not fit 64 bits.
-std::int64_t readInteger(const char* first, const char* last) {
+// A whole number as atoll reads it where it fits 64 bits; beyond them it is the real number the
+// writer meant (it writes 1e20 as "100000000000000000000"), so it is read as a floating value.
+PrefsValuePtr readWholeNumber(const char* first, const char* last) {
     std::int64_t value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
+    const auto [end, error] = std::from_chars(first, last, value);
     (void)end;
-    if (error == std::errc::result_out_of_range)
-        return *first == '-' ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    return error == std::errc() ? value : 0;
+    if (error == std::errc::result_out_of_range) return PrefsValue::make(readFloating(first, last));
+    return PrefsValue::make(error == std::errc() ? value : std::int64_t{0});
 }
 
 class Reader {
 public:
-    explicit Reader(std::string_view content) : text_(linesOf(content)) {}
+    explicit Reader(std::string_view content) : text_(withoutReturns(content, kept_)) {}
 
     PrefsValuePtr read() {
         skipBlanks();
@@ -125,7 +124,7 @@ private:
             const bool nameBefore = colonAllowed;
             colonAllowed = false;
             if (c == '{' || c == '[') {
-                if (open.size() == prefsMaxDepth) return nullptr;
+                if (open.size() == kPrefsMaxDepth) return nullptr;
                 const bool isObject = c == '{';
                 open.push_back({isObject ? PrefsValue::makeObject() : PrefsValue::makeArray(), isObject, Await::Name, {}});
                 ++pos_;
@@ -186,7 +185,7 @@ private:
         std::size_t close = start;
         for (;;) {
             close = text_.find('"', close);
-            if (close == std::string::npos) return std::nullopt;
+            if (close == std::string_view::npos) return std::nullopt;
             if (text_[close - 1] != '\\') break;
             ++close;
         }
@@ -210,14 +209,14 @@ private:
         const char* first = text_.data() + start;
         const char* last = text_.data() + pos_;
         if (point) return PrefsValue::make(readFloating(first, last));
-        return PrefsValue::make(readInteger(first, last));
+        return readWholeNumber(first, last);
     }
 
     // true, false or null in any mix of cases; anything else that starts like them is fatal.
     PrefsValuePtr readWord() {
-        static constexpr std::string_view words[] = {"true", "false", "null"};
+        static constexpr std::string_view kWords[] = {"true", "false", "null"};
         for (std::size_t w = 0; w < 3; ++w) {
-            const std::string_view word = words[w];
+            const std::string_view word = kWords[w];
             if (word[0] != lower(text_[pos_])) continue;
             if (text_.size() - pos_ < word.size()) return nullptr;
             for (std::size_t i = 1; i < word.size(); ++i)
@@ -229,7 +228,8 @@ private:
         return nullptr;
     }
 
-    std::string text_;
+    std::string kept_;
+    std::string_view text_;
     std::size_t pos_ = 0;
 };
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace host {
 namespace {

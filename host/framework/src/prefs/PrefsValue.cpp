@@ -1,4 +1,4 @@
-#include "host/PrefsValue.h"
+#include "prefs/PrefsValue.h"
 
 namespace host {
 

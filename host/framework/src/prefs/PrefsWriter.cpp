@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "host/PrefsText.h"
+#include "prefs/PrefsText.h"
 
 namespace host {
 namespace {

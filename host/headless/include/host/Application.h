@@ -23,6 +23,7 @@ struct ArtObject;
 namespace host {
 
 class Document;
+class Plugins;
 class Ui;
 
 struct AlertRecord {
@@ -38,23 +39,28 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Back to a fresh start: no documents, no alerts, no modifier keys, the default responder,
-    // and the host's preferences read again from the preferences root.
+    // Back to a fresh start: the plug-ins shut down and gone, no documents, no alerts, no
+    // modifier keys, the default responder, and the host's preferences read again from the
+    // preferences root.
     void reset();
 
+    // A new document, made current; the plug-ins get the opened notifier (adoptDocument).
     Document& newDocument(const std::string& name = "Untitled-1");
-    // Opens a document file (host/DocumentFile.h) and makes it the current document. Null, with
-    // the reason in error and nothing changed, when the file is not such a document.
+    // Opens a document file (host/DocumentFile.h) and adopts it (adoptDocument). Null, with the
+    // reason in error and nothing changed, when the file is not such a document.
     Document* openDocument(const std::filesystem::path& path, std::string& error);
-    // Takes a document opened from a file among the open documents and makes it current: the one
-    // place where an opened document joins the host.
+    // Takes a document made elsewhere (one read from a file, say) into the application and makes
+    // it current; then the plug-ins get the opened notifier (not the changed one).
     Document& adoptDocument(std::unique_ptr<Document> doc);
+    // The plug-ins get the about-to-close notifier first, and the changed notifier when another
+    // document becomes current.
     void closeDocument(Document* doc);
     Document* currentDocument() const { return current_; }
     // The document of the given live art, else (no art) the current document: where new art
     // placed relative to that art goes, and what a hit test on it searches.
     Document* documentFor(const ArtObject* art) const;
-    void setCurrentDocument(Document* doc) { current_ = doc; }
+    // The plug-ins get the changed notifier when another open document becomes current.
+    void setCurrentDocument(Document* doc);
     const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
 
     // Alerts are logged, then answered by the responder (by default, OK at once).
@@ -88,6 +94,8 @@ public:
 
     // Panels, dialogs, focus and menus (host/Ui.h).
     Ui& ui() { return *ui_; }
+    // The loaded plug-ins, their tools and the events sent to them (host/Plugins.h).
+    Plugins& plugins() { return *plugins_; }
 
     // Work of framework threads waits here until the driver pumps it; the network web requests
     // may use; the host's version, its registered user and the addresses it was asked to open.
@@ -110,6 +118,7 @@ private:
     hdi::core::ArtboardPoint cursor_;
     std::uint32_t modifiers_ = 0;
     std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Plugins> plugins_;
     Network network_;
     AppInfo appInfo_;
     MainThreadQueue mainQueue_;  // last, so its dropped tasks go before what their workers use

@@ -1,7 +1,10 @@
-// Whole-file reads and atomic whole-file replacement, with a seam through which tests can make
-// a replacement fail at any of its steps.
+// Whole-file reads and saves for the host's files (the preference store's, the host's own
+// preferences, documents): a save replaces a file whole or not at all, with a seam through which
+// tests can make it fail at any of its steps.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,27 +12,37 @@
 
 namespace host {
 
-// The content of a regular file; nullopt when there is none at the path or it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path);
+// The content of a regular file; nullopt when there is none at the path, it cannot be read, or it
+// holds more than maxSize bytes (then nothing is read).
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxSize);
 
 // True when the folder that would hold a file at path exists.
-bool folderOfFileExists(const std::string& path);
+bool folderOfFileExists(const std::filesystem::path& path);
 
-// Replaces the file at path (through a symbolic link, its target) with text: the text goes to a
-// new file in the same folder, is flushed to the disk and renamed over the old file, which keeps
-// its permission bits (and owner where allowed). A new file gets the bits the process's mask
-// leaves of 0666. False when any step fails; the old file then stays as it was and no
-// temporary file is left behind.
-bool replaceFile(const std::string& path, std::string_view text);
+// Saves text as the whole content of the file at path, atomically: the text goes to a private
+// temporary file in the same folder, is flushed to the disk, gets the old file's permission bits
+// and group (a new file: 0666 under the process's mask) and is renamed over the old file.
+// - Symbolic links are followed to their final target, which a dangling link creates; the links
+//   stay. A loop of links fails.
+// - The file's own protection holds, for any process: a file of another user, one whose bits do
+//   not let its owner write it, or one this process may not write fails the save.
+// - Where the folder takes no new file but the file may be written, it is rewritten in place,
+//   which is not atomic: should that fail, the file may be damaged.
+// - The temporary files that interrupted saves of the same file left behind (those of processes
+//   that no longer run) are removed.
+// False when any step fails; the old file then stays as it was (but for a failed rewrite in
+// place) and no temporary file is left.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 
-// The steps of replaceFile, in order.
-enum class ReplaceStep { Created, Written, Flushed, Closed };
+// The steps of writeFileAtomically, in order.
+enum class AtomicWriteStep { Created, Written, Flushed, Closed };
 
-// Called after each step; answering false fails the replacement there, as a failing system call
-// would. Only tests install one.
-using ReplaceStepProbe = std::function<bool(ReplaceStep)>;
+// Called after each step, answering 0 to let it pass or an error number to fail it there as a
+// failing system call would (EACCES at Created: the folder takes no new file). Only tests
+// install one.
+using AtomicWriteProbe = std::function<int(AtomicWriteStep)>;
 
 // Installs the probe (an empty one removes it) and gives back the one it replaces.
-ReplaceStepProbe setReplaceStepProbe(ReplaceStepProbe probe);
+AtomicWriteProbe setAtomicWriteProbe(AtomicWriteProbe probe);
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hdi/core/ArtboardSegPoint.h"
+#include "hdi/core/Geometry.h"
 #include "hdi/core/Style.h"
 #include "hdi/core/Types.h"
 #include "host/Dictionary.h"
@@ -55,10 +56,17 @@ public:
 
     // The style that quick drawing gives new art.
     hdi::core::PathStyle currentStyle;
-    // View pixels per document point.
+    // The view: view pixels per document point, and the document point at the view's top-left.
     double zoom = 1.0;
+    hdi::core::ArtboardPoint viewOrigin;
     // A length in view pixels (a hit tolerance, say) as document points at the current zoom.
     double viewPixelsToPoints(double pixels) const { return zoom > 0.0 ? pixels / zoom : pixels; }
+    hdi::core::Point artworkToView(const hdi::core::ArtboardPoint& p) const {
+        return {(p.x - viewOrigin.x) * zoom, (p.y - viewOrigin.y) * zoom};
+    }
+    hdi::core::ArtboardPoint viewToArtwork(const hdi::core::Point& p) const {
+        return {viewOrigin.x + viewPixelsToPoints(p.x), viewOrigin.y + viewPixelsToPoints(p.y)};
+    }
 
     // --- Driving: put art in the document (on top of the given group, else of the current layer).
     ArtObject* addPath(const std::vector<hdi::core::ArtboardSegPoint>& anchors, bool closed = false,

@@ -101,6 +101,7 @@ struct UiWindow {
 
 struct UiFlyout {
     UiId id = 0;
+    std::string owner;
     std::vector<hdi::core::ListEntry> entries;
     CallbackSlot onSelection;
     std::string currentID;
@@ -118,6 +119,7 @@ struct UiLogEntry {
         PanelHidden,
         MenuChoice,    // text: "group > item"
         FlyoutChoice,  // text: "panel > item"
+        UrlOpened,     // text: the address the plug-in asked the host to open in the browser
         Note,          // what the host did of its own accord (a menu group kept, ...)
         Failure,       // something a test or session script expected did not happen
     };
@@ -195,6 +197,9 @@ public:
     // carried over to what it made under an earlier name).
     void setPluginName(const std::string& name);
     const std::string& pluginName() const { return pluginName_; }
+    // The plug-in whose code runs now, as the owner of what it makes; the host switches it around
+    // every call into a plug-in. Unlike setPluginName it renames nothing.
+    void setActiveOwner(const std::string& name) { pluginName_ = name; }
 
     // ------------------------------------------------------------------------------------------
     // Looking at the interface.
@@ -244,6 +249,9 @@ public:
 
     // What the plug-in showed (alerts included), and the failures among it.
     const std::vector<UiLogEntry>& log() const { return log_; }
+    // Hears every entry as it is recorded, so a driver can print it in order with whatever else
+    // the plug-in writes (reset removes it).
+    void setLogListener(std::function<void(const UiLogEntry&)> listener) { logListener_ = std::move(listener); }
     std::vector<std::string> logLines() const;
     const std::vector<std::string>& failures() const { return failures_; }
     void clearLog();
@@ -299,11 +307,16 @@ public:
     bool removeMenuGroup(const std::string& owner, _t_MenuGroupOpaque* group);
     void removeMenuItem(_t_AIMenuItemOpaque* item);
 
-    // The loaded plug-in's menu-update callback; a clone is kept.
+    // The menu-update callback of the plug-in whose code runs; a clone is kept, one per plug-in.
     void setMenuUpdateCallback(const hdi::core::Callback& callback);
 
     // Called by the host's alerts.
     void noteAlert(const AlertRecord& alert);
+    // The host opened an address in the browser for the plug-in.
+    void noteOpenedUrl(const std::string& address);
+    // What the host did of its own accord, and a fault of a plug-in the host caught.
+    void note(std::string text);
+    void noteFailure(std::string what);
 
     // The screen on which dialogs are centred.
     static constexpr hdi::core::Size screenSize{1440, 900};
@@ -324,7 +337,8 @@ private:
     void endEdit(UiId field);
     void typeKeys(UiId field, const std::string& keys, UiAction::Typing typing);
     void press(UiId widget);
-    static void run(const CallbackSlot& slot);
+    // Runs a clone of the callback as the code of its owner, unless that plug-in has shut down.
+    static void run(const CallbackSlot& slot, const std::string& owner);
     void removeWidgetsOf(UiWindow& window);
     void eraseMenuItem(_t_AIMenuItemOpaque* item);
     void eraseMenuGroup(_t_MenuGroupOpaque* group);
@@ -338,11 +352,12 @@ private:
     // kept is recognised as gone instead of dangling.
     std::vector<std::unique_ptr<_t_MenuGroupOpaque>> menuGroups_;
     std::vector<std::unique_ptr<_t_AIMenuItemOpaque>> menuItems_;
-    CallbackSlot menuUpdate_;
+    std::vector<std::pair<std::string, CallbackSlot>> menuUpdates_;  // owner and callback, in order set
     UiId focus_ = 0;  // a widget or a window
     std::vector<UiId> modal_;  // showing dialogs, the top one last
     std::map<std::string, std::deque<std::vector<UiAction>>> scripts_;
     std::vector<UiLogEntry> log_;
+    std::function<void(const UiLogEntry&)> logListener_;
     std::vector<std::string> failures_;
 };
 

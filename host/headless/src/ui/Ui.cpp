@@ -36,6 +36,7 @@ std::string UiLogEntry::line() const {
         case PanelShown: return "panel shown: " + text;
         case PanelHidden: return "panel hidden: " + text;
         case MenuChoice: return "menu: " + text;
+        case UrlOpened: return "opened: " + text;
         case FlyoutChoice: return "flyout: " + text;
         case Note: return "note: " + text;
         case Failure: return "FAILURE: " + text;
@@ -72,11 +73,12 @@ void Ui::reset() {
     flyouts_.clear();
     menuItems_.clear();
     menuGroups_.clear();
-    menuUpdate_.reset();
+    menuUpdates_.clear();
     focus_ = 0;
     modal_.clear();
     scripts_.clear();
     log_.clear();
+    logListener_ = nullptr;
     failures_.clear();
     makeBuiltinMenuGroups();
 }
@@ -90,6 +92,8 @@ void Ui::setPluginName(const std::string& name) {
     for (auto& g : menuGroups_)
         if (g->builtin == 0) rename(g->owner);
     for (auto& item : menuItems_) rename(item->owner);
+    for (auto& [id, f] : flyouts_) rename(f->owner);
+    for (auto& [owner, callback] : menuUpdates_) rename(owner);
     pluginName_ = name;
 }
 
@@ -181,6 +185,7 @@ void Ui::destroyWindow(UiId id) {
 UiId Ui::makeFlyout() {
     auto f = std::make_unique<UiFlyout>();
     f->id = nextId();
+    f->owner = pluginName_;
     const UiId id = f->id;
     flyouts_.emplace(id, std::move(f));
     return id;
@@ -320,6 +325,7 @@ std::string Ui::describe(const UiWidget& w) {
 
 void Ui::record(UiLogEntry::Kind kind, std::string text, std::vector<std::string> details) {
     log_.push_back({kind, std::move(text), std::move(details)});
+    if (logListener_) logListener_(log_.back());
 }
 
 void Ui::fail(std::string what) {
@@ -334,6 +340,12 @@ void Ui::noteAlert(const AlertRecord& alert) {
         case AlertRecord::Beep: record(UiLogEntry::Beep, ""); break;
     }
 }
+
+void Ui::noteOpenedUrl(const std::string& address) { record(UiLogEntry::UrlOpened, address); }
+
+void Ui::note(std::string text) { record(UiLogEntry::Note, std::move(text)); }
+
+void Ui::noteFailure(std::string what) { fail(std::move(what)); }
 
 std::vector<std::string> Ui::logLines() const {
     std::vector<std::string> out;

@@ -3,6 +3,7 @@
 // dialog, destroy a panel, move the focus), so objects are looked up again after each one.
 #include <utility>
 
+#include "host/Plugins.h"
 #include "host/Ui.h"
 
 namespace host {
@@ -105,11 +106,11 @@ UiAction UiAction::inspect(std::function<void()> look) {
     return a;
 }
 
-void Ui::run(const CallbackSlot& slot) {
+void Ui::run(const CallbackSlot& slot, const std::string& owner) {
     if (!slot) return;
     // The slot may be replaced or freed by the callback itself; run a copy of the binding.
     const CallbackSlot copy(slot->clone());
-    copy->execute();
+    Application::instance().plugins().runAsOwner(owner, [&] { copy->execute(); });
 }
 
 bool Ui::interactive(const UiWindow& win) const {
@@ -230,7 +231,7 @@ void Ui::endEdit(UiId field) {
     UiWidget* w = widget(field);
     if (!w) return;
     w->editing = false;
-    run(w->onValueChanged);
+    run(w->onValueChanged, w->owner);
 }
 
 void Ui::typeKeys(UiId field, const std::string& keys, UiAction::Typing typing) {
@@ -254,7 +255,7 @@ void Ui::typeKeys(UiId field, const std::string& keys, UiAction::Typing typing) 
         replace = false;
         w->lastCharTyped = key;
         w->editing = true;
-        run(w->onValueChanging);
+        run(w->onValueChanging, w->owner);
     }
 }
 
@@ -265,7 +266,7 @@ void Ui::press(UiId id) {
     if (w->kind == WidgetKind::Checkbox)
         w->state = w->state == hdi::core::Checkbox::OnState ? hdi::core::Checkbox::OffState
                                                             : hdi::core::Checkbox::OnState;
-    run(w->onClick);
+    run(w->onClick, w->owner);
 }
 
 bool Ui::chooseFlyoutItem(const std::string& panelTitle, const std::string& itemText) {
@@ -281,7 +282,7 @@ bool Ui::chooseFlyoutItem(const std::string& panelTitle, const std::string& item
         UiFlyout* f = flyout(flyoutId);
         f->currentID = e.id();
         record(UiLogEntry::FlyoutChoice, panelTitle + " > " + itemText);
-        run(f->onSelection);
+        run(f->onSelection, f->owner);
         return true;
     }
     fail("the flyout menu of \"" + panelTitle + "\" has no enabled item \"" + itemText + "\"");

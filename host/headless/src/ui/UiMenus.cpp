@@ -166,13 +166,25 @@ bool Ui::chooseMenuItem(const std::string& groupTitle, const std::string& itemTe
         return false;
     }
     record(UiLogEntry::MenuChoice, groupTitle + " > " + itemText);
-    run(item->onChoose);
+    run(item->onChoose, item->owner);
     return true;
 }
 
-void Ui::updateMenus() { run(menuUpdate_); }
+void Ui::updateMenus() {
+    // A callback may set a callback: run what was set when the host asked.
+    std::vector<std::pair<std::string, CallbackSlot>> due;
+    for (const auto& [owner, callback] : menuUpdates_) due.emplace_back(owner, CallbackSlot(callback->clone()));
+    for (const auto& [owner, callback] : due) run(callback, owner);
+}
 
-void Ui::setMenuUpdateCallback(const hdi::core::Callback& callback) { menuUpdate_.reset(callback.clone()); }
+void Ui::setMenuUpdateCallback(const hdi::core::Callback& callback) {
+    for (auto& [owner, kept] : menuUpdates_) {
+        if (owner != pluginName_) continue;
+        kept.reset(callback.clone());
+        return;
+    }
+    menuUpdates_.emplace_back(pluginName_, CallbackSlot(callback.clone()));
+}
 
 _t_MenuGroupOpaque* Ui::addSiblingMenuGroup(const std::string& owner, hdi::core::BuiltinMenuGroup parent,
                                             const std::string& title, bool partial, bool sorted) {

@@ -1,13 +1,17 @@
-// The current document, its layers and its dictionary.
+// The current document, its layers, its view and its dictionary.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "hdi/core/ArtboardPoint.h"
+#include "hdi/core/Geometry.h"
 #include "hdi/core/Types.h"
 
-namespace host { struct LayerNode; }
+namespace host {
+class Document;
+struct LayerNode;
+}  // namespace host
 
 namespace hdi::core {
 
@@ -41,8 +45,22 @@ private:
     host::LayerNode* node_;
 };
 
+// The window in which the user sees a document: its zoom and the document point at its top-left.
+class DocumentView {
+public:
+    // The point in view pixels; (0, 0) once the document has closed.
+    Point artworkPointToViewPoint(const ArtboardPoint& point) const;
+
+private:
+    friend class CurrentDocument;
+    explicit DocumentView(host::Document* doc) : doc_(doc) {}
+    host::Document* doc_;
+};
+
 class CurrentDocument {
 public:
+    // The view of the document, owned by the caller.
+    std::unique_ptr<DocumentView> currentView() const;
     std::unique_ptr<Layer> currentLayer() const;
     // The topmost layer.
     std::unique_ptr<Layer> firstLayer() const;

@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "host/PrefsValue.h"
+#include "prefs/PrefsValue.h"
 
 namespace host {
 
 // The deepest nesting of containers the reader accepts; deeper text is unreadable.
-inline constexpr std::size_t prefsMaxDepth = 512;
+inline constexpr std::size_t kPrefsMaxDepth = 512;
+
+// The largest preference file the store reads; a larger one is unreadable. The family's own file
+// stays under a kibibyte.
+inline constexpr std::size_t kPrefsMaxFileSize = std::size_t{16} << 20;
 
 // Reads a file's whole content by the reader's rules. Null when the text is unreadable.
 PrefsValuePtr parsePrefsText(std::string_view fileContent);

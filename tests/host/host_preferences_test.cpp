@@ -1,0 +1,86 @@
+// The host's own preference file saves through the same atomic routine as the preference store:
+// flushed before it replaces the old file, and never half written.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "TempDir.h"
+#include "host/Application.h"
+#include "host/AtomicFile.h"
+#include "prefs_support.h"
+
+namespace {
+
+using host::AtomicWriteStep;
+using prefs_support::folderListing;
+using prefs_support::ProbeGuard;
+using testing_support::readFile;
+
+class HostPreferencesSave : public testing::Test {
+protected:
+    std::filesystem::path file() const { return dir_ / "Host" / "Preferences.json"; }
+
+    testing_support::TempDir dir_;
+    host::HostPreferences prefs_;
+};
+
+TEST_F(HostPreferencesSave, GoesThroughEveryStepOfTheAtomicSave) {
+    prefs_.load(file());
+    std::string steps;
+    {
+        ProbeGuard counting([&](AtomicWriteStep step) {
+            steps += std::to_string(static_cast<int>(step));
+            return 0;
+        });
+        ASSERT_TRUE(prefs_.set("Vx", "baseT", std::int32_t{17}));
+    }
+    EXPECT_EQ(steps, "0123") << "created, written, flushed, closed";
+    EXPECT_EQ(readFile(file()), "{\n\t\"Vx\": {\n\t\t\"baseT\": 17\n\t}\n}");
+}
+
+TEST_F(HostPreferencesSave, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
+    prefs_.load(file());
+    ASSERT_TRUE(prefs_.set("", "constrain/angle", 30.0));
+    const std::string old = readFile(file());
+    {
+        ProbeGuard failing([](AtomicWriteStep step) { return step == AtomicWriteStep::Flushed ? EIO : 0; });
+        EXPECT_FALSE(prefs_.set("Vx", "baseT", std::int32_t{17}));
+    }
+    EXPECT_EQ(readFile(file()), old);
+    EXPECT_EQ(folderListing(file().parent_path()), "Preferences.json ");
+
+    // The value stays in memory and reaches the file with the next save.
+    ASSERT_NE(prefs_.find("Vx", "baseT"), nullptr);
+    ASSERT_TRUE(prefs_.set("", "constrain/angle", 45.0));
+    host::HostPreferences next;
+    next.load(file());
+    ASSERT_NE(next.find("Vx", "baseT"), nullptr);
+    EXPECT_EQ(std::get<std::int32_t>(*next.find("Vx", "baseT")), 17);
+}
+
+TEST_F(HostPreferencesSave, ThroughASymbolicLinkTheTargetIsWritten) {
+    std::filesystem::create_directories(file().parent_path());
+    std::filesystem::create_symlink("Real.json", file());
+    prefs_.load(file());
+    ASSERT_TRUE(prefs_.set("Vx", "baseT", std::int32_t{3}));
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(readFile(file().parent_path() / "Real.json"), "{\n\t\"Vx\": {\n\t\t\"baseT\": 3\n\t}\n}");
+}
+
+// The JSON writer throws on a name that is not UTF-8; the save must not pass that on.
+TEST_F(HostPreferencesSave, ANameThatIsNotUtf8IsSavedWithoutThrowing) {
+    prefs_.load(file());
+    ASSERT_TRUE(prefs_.set("Vx", "baseT", std::int32_t{5}));
+    bool saved = false;
+    EXPECT_NO_THROW(saved = prefs_.set("Vx", "bad\xff", std::int32_t{1}));
+    EXPECT_TRUE(saved);
+    host::HostPreferences next;
+    next.load(file());
+    ASSERT_NE(next.find("Vx", "baseT"), nullptr);
+    EXPECT_EQ(std::get<std::int32_t>(*next.find("Vx", "baseT")), 5);
+    EXPECT_NE(next.find("Vx", "bad\xEF\xBF\xBD"), nullptr) << "written with the replacement character";
+}
+
+}  // namespace
