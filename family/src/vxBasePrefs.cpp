@@ -57,8 +57,9 @@ bool keepUnreadableFile(const std::string& path) {
 
 vxBasePrefs::vxBasePrefs() : nextCheckDate(todayText()) {}
 
-// The dialog and the menus stay with the host: preShutdown destroys the dialog.
-vxBasePrefs::~vxBasePrefs() = default;
+// The dialog and the menus stay with the host: preShutdown destroys the dialog. A check still in
+// flight is cancelled, so its answer never reaches a deleted object.
+vxBasePrefs::~vxBasePrefs() { delete versionRequest; }
 
 void vxBasePrefs::init() {
     checkFrequency = kDefaultCheckFrequency;
@@ -93,11 +94,15 @@ void vxBasePrefs::startup() {
 }
 
 void vxBasePrefs::postStartup() {
-    // The update check goes here: build the update dialog (__buildUpdateBox) and, when autoCheck
-    // and checkDue are both set, start the automatic check with GETversion(false).
+    __buildUpdateBox();
+    if (autoCheck && checkDue) GETversion(false);
 }
 
 void vxBasePrefs::preShutdown() {
+    // An answer arriving now would find the dialog gone and save after the last saves.
+    delete versionRequest;
+    versionRequest = nullptr;
+    userInitiated = false;
     writePrefs();
     updateDialog.destroy();
     if (vxg.useFontCache) hdi::core::Illustrator::instance()->clearFontCache();

@@ -97,6 +97,7 @@ TestCertificates make() {
     out.updates = credential(issue("updates.railwright.example", false, authority.first.get(), authority.second.get()));
     out.otherName = credential(issue("other.railwright.example", false, authority.first.get(), authority.second.get()));
     out.selfSigned = credential(issue("updates.railwright.example", false, nullptr, nullptr));
+    out.familyUpdates = credential(issue(familyUpdateHost, false, authority.first.get(), authority.second.get()));
     return out;
 }
 

@@ -16,7 +16,10 @@ struct TestCertificates {
     Credential updates;        // "updates.railwright.example", issued by the authority
     Credential otherName;      // "other.railwright.example", issued by the authority
     Credential selfSigned;     // "updates.railwright.example", self-signed
+    Credential familyUpdates;  // "updates.ondrel.example", the family's update server, by the authority
 };
+
+inline const char* const familyUpdateHost = "updates.ondrel.example";
 
 // Made once per test program; key generation is the slow part.
 const TestCertificates& testCertificates();

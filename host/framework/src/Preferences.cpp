@@ -123,8 +123,8 @@ bool Preferences::load(const std::string& path, Preferences& prefs) noexcept {
             root = host::prefsTreeFromText(content ? std::string_view(*content) : std::string_view(), &fromFile);
         } catch (...) {
             // A tree too large for memory is as unreadable as any other.
-            root = host::prefsTreeFromText(std::string_view());
             fromFile = false;
+            root = host::prefsTreeFromText(std::string_view());
         }
         prefs.root_ = std::move(root);
         prefs.fromFile_ = fromFile;
@@ -140,9 +140,7 @@ bool Preferences::isEmpty() const noexcept {
     return !root_;
 }
 
-bool Preferences::loadedFromFile() const noexcept {
-    return root_ && fromFile_;
-}
+bool Preferences::loadedFromFile() const noexcept { return root_ && fromFile_; }
 
 bool Preferences::save(const std::string& path) noexcept {
     if (!root_) return false;

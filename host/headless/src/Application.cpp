@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "host/Document.h"
-#include "host/DocumentFile.h"
 #include "host/Plugins.h"
+#include "host/DocumentFile.h"
 #include "host/Ui.h"
 
 namespace host {
@@ -60,15 +60,15 @@ Document& Application::adoptDocument(std::unique_ptr<Document> doc) {
     return *current_;
 }
 
-Document* Application::openDocument(const std::filesystem::path& path, std::string& error) {
-    std::unique_ptr<Document> doc = readDocumentFile(path, error);
-    return doc ? &adoptDocument(std::move(doc)) : nullptr;
-}
-
 void Application::setCurrentDocument(Document* doc) {
     if (doc == current_) return;
     current_ = doc;
     if (doc) plugins_->notifyDocumentChanged();
+}
+
+Document* Application::openDocument(const std::filesystem::path& path, std::string& error) {
+    std::unique_ptr<Document> doc = readDocumentFile(path, error);
+    return doc ? &adoptDocument(std::move(doc)) : nullptr;
 }
 
 Document* Application::documentFor(const ArtObject* art) const { return art ? art->doc : current_; }

@@ -46,8 +46,8 @@ public:
 
     // A new document, made current; the plug-ins get the opened notifier (adoptDocument).
     Document& newDocument(const std::string& name = "Untitled-1");
-    // Opens a document file (host/DocumentFile.h) and adopts it (adoptDocument). Null, with the
-    // reason in error and nothing changed, when the file is not such a document.
+    // Opens a document file (host/DocumentFile.h) and adopts it. Null, with the reason in error
+    // and nothing changed, when the file is not such a document.
     Document* openDocument(const std::filesystem::path& path, std::string& error);
     // Takes a document made elsewhere (one read from a file, say) into the application and makes
     // it current; then the plug-ins get the opened notifier (not the changed one).
