@@ -7,7 +7,11 @@
 #include <limits>
 #include <string>
 
+#include "FakePlugin.h"
 #include "HostFixture.h"
+#include "hdi/core/Dispatcher.h"
+#include "hdi/core/Notifier.h"
+#include "hdi/core/Plugin.h"
 #include "host/DocumentFile.h"
 
 namespace {
@@ -273,6 +277,27 @@ TEST_F(DocumentFile, OnlyARegularFileWithinTheSizeLimitIsRead) {
     EXPECT_EQ(app().openDocument(tmp / "big.json", error), nullptr);
     EXPECT_EQ(error, "the file is larger than 64 MiB");
     EXPECT_EQ(app().documents().size(), 1u);
+}
+
+using DocumentFileOpening = testing_support::PluginHostTest;
+
+// An opened file is adopted as any opened document is: the plug-ins hear of it; a refused one
+// reaches nobody.
+TEST_F(DocumentFileOpening, TellsThePluginsOfTheOpenedDocumentOnly) {
+    testing_support::FakePlugin& plugin = load("A");
+    plugins().startUp();
+    std::vector<std::string> heard;
+    plugin.plugin->dispatcher()->registerNotifier(
+        hdi::core::Notifier(hdi::core::DocumentOpenedNotifierType,
+                            testing_support::FnCallback([&] { heard.push_back(app().currentDocument()->name()); })));
+    std::string error;
+    ASSERT_TRUE(host::saveDocumentFile(*doc, tmp / "test.json", error)) << error;
+    writeFile(tmp / "bad.json", "{}");
+
+    EXPECT_EQ(app().openDocument(tmp / "bad.json", error), nullptr);
+    EXPECT_TRUE(heard.empty());
+    ASSERT_NE(app().openDocument(tmp / "test.json", error), nullptr) << error;
+    EXPECT_EQ(heard, std::vector<std::string>{"Test"});
 }
 
 }  // namespace

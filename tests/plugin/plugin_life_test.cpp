@@ -328,6 +328,18 @@ TEST_F(PluginLife, AnOpenedDocumentWithoutDefaultsTakesTheSettingsInUseAndThePan
     EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"8", "3/16", "2", "30", "90"}));
 }
 
+// A document opened before the application has started gets its entry, but the panel does not
+// exist yet: it is built with its initial texts.
+TEST_F(PluginLife, ANotifierBeforeThePanelIsBuiltChangesNothingVisible) {
+    putPrefsFile("{\"Prefs\":{\"autoVCheck\":false,\"turnout\":8}}");
+    load();
+    plugins().sendStartup();
+    host::Document& early = app().newDocument("Early");
+    EXPECT_NE(entryOf(early), nullptr);
+    plugins().sendApplicationStarted();
+    EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"6", "1/4", "2.0", "30", "90"}));
+}
+
 TEST_F(PluginLife, OpenedAndChangedNotifiersTakeTheDocumentsDefaultsAndRefreshThePanel) {
     start();
     host::Document& first = app().adoptDocument(documentWithEntry("First", 0.5f, 2.8125f, 6.5f, 22.5f, 7.5f));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HitIndex.h"
 #include "HitTest.h"
 #include "Journal.h"
 #include "NodeRegistry.h"
@@ -31,7 +32,10 @@ std::vector<ArtboardSegPoint> cornerAnchors(const std::vector<ArtboardPoint>& po
 }
 
 Document::Document(std::string name)
-    : currentStyle(blackStroke()), name_(std::move(name)), journal_(std::make_unique<Journal>()) {
+    : currentStyle(blackStroke()),
+      name_(std::move(name)),
+      journal_(std::make_unique<Journal>()),
+      index_(std::make_unique<HitIndex>()) {
     addLayer("Layer 1");
 }
 
@@ -134,6 +138,7 @@ void Document::link(ArtObject* node, ArtObject* parent, ArtObject* before) {
     node->prev = before ? before->prev : parent->lastChild;
     (node->prev ? node->prev->next : parent->firstChild) = node;
     (before ? before->prev : parent->lastChild) = node;
+    index_->linked(node);
 }
 
 void Document::unlink(ArtObject* node) {
@@ -146,6 +151,7 @@ void Document::unlink(ArtObject* node) {
 
 void Document::setAliveTree(ArtObject* node, bool alive) {
     node->alive = alive;
+    if (node->isPath()) index_->touched(node);
     for (ArtObject* c = node->firstChild; c; c = c->next) setAliveTree(c, alive);
 }
 
@@ -300,6 +306,30 @@ std::size_t Document::journalSize() const { return journal_->size(); }
 
 namespace {
 
+template <typename Walk>
+HitResult firstHit(const ArtboardPoint& point, std::uint32_t request, double tolerance, Walk&& walk) {
+    HitResult result;
+    result.point = point;
+    walk([&](const ArtObject* path) {
+        HitResult r;
+        if (!hitPath(path, point, request, tolerance, r)) return false;
+        result = r;
+        return true;
+    });
+    return result;
+}
+
+template <typename Walk>
+std::vector<ArtObject*> allHits(const ArtboardPoint& point, std::uint32_t request, double tolerance, Walk&& walk) {
+    std::vector<ArtObject*> found;
+    walk([&](const ArtObject* path) {
+        HitResult r;
+        if (hitPath(path, point, request, tolerance, r)) found.push_back(r.art);
+        return false;
+    });
+    return found;
+}
+
 // Walks the paths whose box comes within tol of p, topmost first; visit returns true to stop.
 // Hidden art and everything in it is passed over.
 template <typename Visit>
@@ -332,31 +362,52 @@ void walkDocument(const Document& doc, const ArtObject* only, const ArtboardPoin
     }
 }
 
+// Visits what walkDocument visits, in the same order, but only the paths the index finds near the
+// point.
+template <typename Visit>
+void walkNear(const Document& doc, HitIndex& index, const ArtObject* only, const ArtboardPoint& p, double tol,
+              Visit&& visit) {
+    const std::vector<const ArtObject*>* near = nullptr;
+    if (!only || (only->isGroup() && !only->effectivelyHidden())) near = index.near(doc, p, tol, only);
+    if (!near) return walkDocument(doc, only, p, tol, visit);
+    for (const ArtObject* path : *near) {
+        if (visit(path)) return;
+    }
+}
+
 }  // namespace
 
+// Art of another document, or removed, is never hit.
 HitResult Document::hitTest(const ArtboardPoint& point, std::uint32_t request, double tolerance,
                             const ArtObject* only) const {
-    HitResult result;
-    result.point = point;
-    if (only && !owns(only)) return result;
-    walkDocument(*this, only, point, tolerance, [&](const ArtObject* path) {
-        HitResult r;
-        if (!hitPath(path, point, request, tolerance, r)) return false;
-        result = r;
-        return true;
-    });
-    return result;
+    if (only && !owns(only)) return firstHit(point, request, tolerance, [](auto&&) {});
+    return firstHit(point, request, tolerance,
+                    [&](auto&& visit) { walkNear(*this, *index_, only, point, tolerance, visit); });
 }
 
 std::vector<ArtObject*> Document::artAtPoint(const ArtboardPoint& point, std::uint32_t request,
                                              double tolerance) const {
-    std::vector<ArtObject*> found;
-    walkDocument(*this, nullptr, point, tolerance, [&](const ArtObject* path) {
-        HitResult r;
-        if (hitPath(path, point, request, tolerance, r)) found.push_back(r.art);
-        return false;
-    });
-    return found;
+    return allHits(point, request, tolerance,
+                   [&](auto&& visit) { walkNear(*this, *index_, nullptr, point, tolerance, visit); });
+}
+
+HitResult Document::walkHitTest(const ArtboardPoint& point, std::uint32_t request, double tolerance,
+                                const ArtObject* only) const {
+    if (only && !owns(only)) return firstHit(point, request, tolerance, [](auto&&) {});
+    return firstHit(point, request, tolerance,
+                    [&](auto&& visit) { walkDocument(*this, only, point, tolerance, visit); });
+}
+
+std::vector<ArtObject*> Document::walkArtAtPoint(const ArtboardPoint& point, std::uint32_t request,
+                                                 double tolerance) const {
+    return allHits(point, request, tolerance,
+                   [&](auto&& visit) { walkDocument(*this, nullptr, point, tolerance, visit); });
 }
 
 }  // namespace host
+
+// The anchors of a path changed, through the document or its journal.
+void ArtObject::segsChanged() {
+    boundsValid_ = false;
+    if (doc) doc->index_->touched(this);
+}

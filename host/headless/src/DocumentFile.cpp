@@ -1,10 +1,9 @@
 #include "host/DocumentFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -534,25 +533,16 @@ std::unique_ptr<Document> readDocumentFile(const std::filesystem::path& path, st
         error = std::filesystem::exists(path, failed) ? "not a regular file" : "no such file";
         return nullptr;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, failed);
-    if (failed) {
-        error = "the file cannot be read";
-        return nullptr;
-    }
-    if (size > kMaxDocumentFileBytes) {
+    if (std::filesystem::file_size(path, failed) > kMaxDocumentFileBytes && !failed) {
         error = "the file is larger than 64 MiB";
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    // One byte more than the size taken, so a file that grew since is still caught by the limit.
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in.is_open() || in.bad()) {
+    const std::optional<std::string> text = readWholeFile(path, kMaxDocumentFileBytes);
+    if (!text) {
         error = "the file cannot be read";
         return nullptr;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return readDocumentText(text, error);
+    return readDocumentText(*text, error);
 }
 
 }  // namespace host

@@ -19,6 +19,7 @@
 namespace host {
 
 class Journal;
+class HitIndex;
 
 // What a hit test found.
 struct HitResult {
@@ -113,6 +114,12 @@ public:
     // Every path hit at the point, topmost first.
     std::vector<ArtObject*> artAtPoint(const hdi::core::ArtboardPoint& point, std::uint32_t request,
                                        double tolerance) const;
+    // The same two by the plain walk over every path, without the index that keeps the hit tests
+    // fast; they answer alike. For the tests and benchmarks of the index.
+    HitResult walkHitTest(const hdi::core::ArtboardPoint& point, std::uint32_t request, double tolerance,
+                          const ArtObject* only = nullptr) const;
+    std::vector<ArtObject*> walkArtAtPoint(const hdi::core::ArtboardPoint& point, std::uint32_t request,
+                                           double tolerance) const;
 
     // --- Tool interactions. While one is open every change is journaled; undoInteraction takes
     // the document back to the state at its start and leaves it open.
@@ -127,6 +134,7 @@ public:
 
 private:
     friend class Journal;
+    friend struct ::ArtObject;  // tells the hit index of changed anchors
 
     ArtObject* newNode(hdi::core::ArtType type);
     // New art on top of the group, else of the current layer.
@@ -149,6 +157,9 @@ private:
     std::size_t usedInLastChunk_ = kChunkNodes;
     std::vector<ArtObject*> selection_;
     std::unique_ptr<Journal> journal_;
+    // The paths by their boxes and the paint order, kept in step by link, setAliveTree and every
+    // change of anchors.
+    std::unique_ptr<HitIndex> index_;
     bool interactionOpen_ = false;
     std::uint64_t epoch_ = 0;
 };

@@ -13,10 +13,13 @@
 #include "hdi/core/Style.h"
 #include "hdi/core/Types.h"
 
+struct ArtObject;
+
 namespace host {
 
 class Document;
 class Journal;
+class HitIndex;
 struct LayerNode;
 
 // An axis-aligned box in document points.
@@ -25,6 +28,17 @@ struct Box {
     bool intersects(double x, double y, double margin) const {
         return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
     }
+};
+
+// Where the document's hit index keeps a node: its place in the paint order among its siblings
+// and, for a path, the cell that files it by its box, with the other paths of that cell.
+struct HitPlace {
+    std::uint64_t siblingKey = 0;  // grows from the topmost sibling down
+    std::uint64_t cell = 0;        // column and row
+    ArtObject* cellNext = nullptr;
+    ArtObject* cellPrev = nullptr;
+    std::int32_t level = -1;  // the grid of the cell; -1 while not filed
+    bool pending = false;     // to be filed afresh before the next hit test
 };
 
 }  // namespace host
@@ -59,9 +73,11 @@ private:
     // every change.
     friend class host::Document;
     friend class host::Journal;
+    friend class host::HitIndex;
     std::vector<hdi::core::ArtboardSegPoint> segs_;
     bool closed_ = false;
     hdi::core::PathStyle style_;
+    host::HitPlace hitPlace_;
 
 public:
     // Bookkeeping of the document.
@@ -88,14 +104,16 @@ public:
 private:
     void setSegs(std::vector<hdi::core::ArtboardSegPoint> segs) {
         segs_ = std::move(segs);
-        boundsValid_ = false;
+        segsChanged();
     }
     // Changes the anchors in place: edit(segs_).
     template <typename Edit>
     void editSegs(Edit&& edit) {
         std::forward<Edit>(edit)(segs_);
-        boundsValid_ = false;
+        segsChanged();
     }
+    // Drops the cached bounds and tells the document's hit index, whoever changed the anchors.
+    void segsChanged();
     void setClosed(bool closed) { closed_ = closed; }
     void setStyle(hdi::core::PathStyle style) { style_ = std::move(style); }
     void computeBounds() const;
