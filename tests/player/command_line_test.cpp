@@ -172,3 +172,31 @@ TEST_F(CommandLine, OpenGivesEachSessionTheDocumentWithItsDefaults) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+// An export while the mouse is held carries the preview and the annotation beside the cursor.
+TEST_F(CommandLine, AnExportDuringADragCarriesTheAnnotation) {
+    const auto s = writeSession("mid.session",
+                                "clock 2024-03-07\n"
+                                "new\n"
+                                "tool turnout\n"
+                                "down 100,100\n"
+                                "drag 150,100\n"
+                                "export during.svg\n"
+                                "up 150,100\n"
+                                "export after.svg\n");
+    const Played p = playSessions({s});
+    ASSERT_EQ(p.status, 0) << p.err;
+    const std::string mid = testing_support::readFile(outDir() / "during.svg");
+    EXPECT_NE(mid.find("<g id=\"Annotations\">"), std::string::npos) << mid;
+    EXPECT_NE(mid.find("<text x=\"155\" y=\"105\" font-size=\"9\" fill=\"#ff0000\" dominant-baseline=\"hanging\">No. "
+                       "6</text>"),
+              std::string::npos)
+        << mid;
+    EXPECT_EQ(testing_support::readFile(outDir() / "after.svg").find("Annotations"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace player_test

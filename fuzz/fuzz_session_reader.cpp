@@ -1,0 +1,53 @@
+// The player's session reader on any bytes: no crash, every action and error on a line of the
+// text, every bad line reported once, and the same reading with Windows line ends.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/Session.h"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<player::SessionError> errors;
+    const player::Session s = player::parseSession(text, "f.session", errors);
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+
+    int previous = 0;
+    for (const player::Action& a : s.actions) {
+        require(a.line > previous && a.line <= lines);
+        previous = a.line;
+        if (a.verb == player::Verb::Down || a.verb == player::Verb::Drag || a.verb == player::Verb::Up ||
+            a.verb == player::Verb::Move)
+            require(a.points.size() == 1);
+        if (a.verb == player::Verb::Respond) require(!a.steps.empty() && !a.title.empty());
+    }
+    previous = 0;
+    for (const player::SessionError& e : errors) {
+        require(e.line > previous && e.line <= lines && !e.what.empty());
+        previous = e.line;
+        for (const player::Action& a : s.actions) require(a.line != e.line);
+    }
+
+    // Windows line ends read the same.
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    std::vector<player::SessionError> crlfErrors;
+    const player::Session same = player::parseSession(crlf, "f.session", crlfErrors);
+    require(same.actions.size() == s.actions.size() && crlfErrors.size() == errors.size());
+    return 0;
+}
