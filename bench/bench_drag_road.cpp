@@ -5,9 +5,6 @@
 // stub) in documents of 0, 10,000 and 100,000 other paths.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include <string>
 
 #include "BenchDocuments.h"
+#include "StdoutToNull.h"
 #include "hdi/core/Plugin.h"
 #include "host/Application.h"
 #include "host/Document.h"
@@ -48,34 +46,11 @@ private:
     std::filesystem::path path_;
 };
 
-// The curve writes two diagnostic lines on every pass; they go to /dev/null (still written and
-// flushed) so the report stays readable.
-class StdoutToNull {
-public:
-    StdoutToNull() {
-        std::cout.flush();
-        saved_ = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~StdoutToNull() {
-        std::cout.flush();
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-    }
-    StdoutToNull(const StdoutToNull&) = delete;
-    StdoutToNull& operator=(const StdoutToNull&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 const ArtboardPoint kTrackEnd{-100, -200};
 const ArtboardPoint kTrackMiddle{-150, -200};
 
 void dragEvents(benchmark::State& state, const char* tool, const ArtboardPoint& start) {
-    StdoutToNull quiet;
+    bench::StdoutToNull quiet;
     PrefsFolder prefs;
     host::Application& app = host::Application::instance();
     app.setPreferencesRoot(prefs.path());

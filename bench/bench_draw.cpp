@@ -3,14 +3,12 @@
 // (in its middle for the stub), so the pieces are laid along it, stacked on it and styled from it.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <iostream>
 #include <random>
 
 #include "BenchDocuments.h"
+#include "StdoutToNull.h"
 #include "hdi/core/HitData.h"
 #include "host/Application.h"
 #include "host/Document.h"
@@ -31,29 +29,6 @@ host::Document& documentOf(std::int64_t n) {
     doc.addPath(host::cornerAnchors({{-200, -200}, {-100, -200}}));
     return doc;
 }
-
-// The curve writes two diagnostic lines on every pass; they go to /dev/null (still written and
-// flushed) so the report stays readable.
-class StdoutToNull {
-public:
-    StdoutToNull() {
-        std::cout.flush();
-        saved_ = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~StdoutToNull() {
-        std::cout.flush();
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-    }
-    StdoutToNull(const StdoutToNull&) = delete;
-    StdoutToNull& operator=(const StdoutToNull&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 // Mouse-down at start and a first drag event towards to, as the drag road makes them; the
 // following drag events are then the timed ones.
@@ -91,7 +66,7 @@ const ArtboardPoint kTrackMiddle{-150, -200};
 void BM_TurnoutDrag(benchmark::State& state) { dragEvents(state, &vx::geo::drawTurnout, kTrackEnd); }
 void BM_CrossoverDrag(benchmark::State& state) { dragEvents(state, &vx::geo::drawCrossover, kTrackEnd); }
 void BM_CurveDrag(benchmark::State& state) {
-    StdoutToNull quiet;
+    bench::StdoutToNull quiet;
     dragEvents(state, &vx::geo::drawCurve, kTrackEnd);
 }
 void BM_LineDrag(benchmark::State& state) { dragEvents(state, &vx::geo::drawStraightLine, kTrackEnd); }

@@ -1,7 +1,4 @@
 // The verbs on documents and their art, and what the user looks at.
-#include <cmath>
-#include <cstdio>
-
 #include "Run.h"
 #include "host/Application.h"
 #include "host/Document.h"
@@ -16,16 +13,8 @@ namespace {
 
 using hdi::core::ArtboardPoint;
 
-// At most four decimals, no trailing zeros, no negative zero.
-std::string num(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
+// Numbers as the plan's SVG writes them.
+std::string num(double v) { return host::svgNumber(v); }
 
 std::string point(const ArtboardPoint& p) { return "(" + num(p.x) + ", " + num(p.y) + ")"; }
 std::string point(const hdi::core::Point& p) { return "(" + num(p.x) + ", " + num(p.y) + ")"; }

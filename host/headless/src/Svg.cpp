@@ -14,16 +14,7 @@ namespace {
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtColor;
 
-// A coordinate with at most four decimals and no trailing zeros.
-std::string num(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
+std::string num(double v) { return svgNumber(v); }
 
 std::string point(const ArtboardPoint& p) { return num(p.x) + " " + num(p.y); }
 
@@ -156,6 +147,16 @@ std::string annotationLayer(const Document& doc, const std::vector<AnnotationTex
 }
 
 }  // namespace
+
+std::string svgNumber(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
 
 std::string exportSvg(const Document& doc, const SvgOptions& options) {
     std::string body;

@@ -21,6 +21,9 @@ struct SvgOptions {
 };
 
 std::string exportSvg(const Document& doc, const SvgOptions& options = {});
+
+// A number as the export writes it: at most four decimals, no trailing zeros, no negative zero.
+std::string svgNumber(double value);
 bool writeSvg(const Document& doc, const std::filesystem::path& file, const SvgOptions& options = {});
 
 }  // namespace host
