@@ -113,7 +113,11 @@ void Player::Run::startUp() {
 
 void Player::Run::shutDown() {
     app().plugins().shutDown();
-    settle();
+    try {
+        settle();
+    } catch (const Failure& f) {
+        report(0, "at shut-down: " + f.what);
+    }
     capture_.reset();
     server_.reset();
 }

@@ -32,8 +32,8 @@ TEST_P(StoredSession, PrintsWhatItShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, StoredSession,
-                         testing::Values("turnout", "crossover", "curve", "line", "stub", "keys", "layers", "panel",
-                                         "about", "update", "host"),
+                         testing::Values("turnout", "crossover", "curve", "line", "stub", "drag", "keys", "layers",
+                                         "panel", "about", "update", "host"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The anchors of the document's paths, topmost first, as the session left them.
