@@ -1,6 +1,7 @@
 #include "Run.h"
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 
 #include "hdi/core/Plugin.h"
@@ -53,42 +54,38 @@ bool Player::Run::go() {
         if (capture_) capture_->flushPartial();
     };
 
-    // The host's and the machine's settings at the top of the session are in place before the
-    // plug-in starts, as on a machine set up before the host is launched.
-    std::size_t next = 0;
     bool ok = true;
-    const auto doLine = [&](const Action& action) {
+    // A step that cannot be done is the session's error at that line, and the last step taken.
+    const auto attempt = [&](int line, const std::function<void()>& step) {
+        if (!ok) return;
         try {
-            perform(action);
-            settle();
-            const auto& failures = a.ui().failures();
-            if (failures.size() > failuresSeen_) throw Failure{failures[failuresSeen_]};
+            step();
         } catch (const Failure& f) {
-            report(action.line, f.what);
+            report(line, f.what);
             ok = false;
         } catch (const std::exception& e) {
-            report(action.line, e.what());
+            report(line, e.what());
             ok = false;
         }
     };
-    for (; ok && next < session_.actions.size() && setsUpHost(session_.actions[next].verb); ++next)
-        doLine(session_.actions[next]);
+    const auto& actions = session_.actions;
+    const auto lineOf = [&](const Action& action) {
+        attempt(action.line, [&] {
+            perform(action);
+            settleAndCheck("");
+        });
+    };
 
-    const int startLine = next < session_.actions.size()
-                              ? session_.actions[next].line
-                              : (session_.actions.empty() ? 1 : session_.actions.back().line);
-    if (ok) {
-        try {
-            startUp();
-            settle();
-            const auto& failures = a.ui().failures();
-            if (failures.size() > failuresSeen_) throw Failure{"at start-up: " + failures[failuresSeen_]};
-        } catch (const Failure& f) {
-            report(startLine, f.what);
-            ok = false;
-        }
-    }
-    for (; ok && next < session_.actions.size(); ++next) doLine(session_.actions[next]);
+    // The host's and the machine's settings at the top of the session are in place before the
+    // plug-in starts, as on a machine set up before the host is launched.
+    std::size_t next = 0;
+    for (; next < actions.size() && setsUpHost(actions[next].verb); ++next) lineOf(actions[next]);
+    const int startLine = next < actions.size() ? actions[next].line : (actions.empty() ? 1 : actions.back().line);
+    attempt(startLine, [&] {
+        startUp();
+        settleAndCheck("at start-up: ");
+    });
+    for (; next < actions.size(); ++next) lineOf(actions[next]);
 
     if (ok && a.plugins().mouseIsDown()) {
         report(session_.actions.back().line, "the session ends with the mouse still down");
@@ -120,6 +117,13 @@ void Player::Run::shutDown() {
     }
     capture_.reset();
     server_.reset();
+}
+
+void Player::Run::settleAndCheck(const std::string& when) {
+    settle();
+    // The run starts with an empty log, and its first failure ends the session.
+    const auto& failures = app().ui().failures();
+    if (!failures.empty()) throw Failure{when + failures.front()};
 }
 
 void Player::Run::settle() {

@@ -57,6 +57,8 @@ private:
     void shutDown();
     // Pumps the main-thread queue until no web request is in flight.
     void settle();
+    // settle, then fails with what the host found the user could not do, if anything.
+    void settleAndCheck(const std::string& when);
     // The plan of the current document as DIR/STEM.svg and DIR/STEM.json; false when one could not
     // be written.
     bool writePlan();
@@ -106,7 +108,6 @@ private:
     const Session& session_;
     Output output_;
     std::unique_ptr<LineCapture> capture_;
-    std::size_t failuresSeen_ = 0;
     int untitled_ = 0;
     std::unique_ptr<loopback::TlsServer> server_;
 };

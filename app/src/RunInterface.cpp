@@ -60,7 +60,7 @@ host::UiAction dialogAction(const DialogStep& step) {
 void Player::Run::check(bool done, const std::string& what) {
     if (done) return;
     const auto& failures = app().ui().failures();
-    throw Failure{failures.size() > failuresSeen_ ? failures.back() : "could not " + what};
+    throw Failure{failures.empty() ? "could not " + what : failures.front()};
 }
 
 void Player::Run::openPanel() {
