@@ -65,6 +65,21 @@ TEST_F(BasePrefs, FirstLaunchMakesBothFoldersWithExactBitsWelcomesAndWritesTheDe
     EXPECT_FALSE(std::filesystem::exists(unreadableCopy()));
 }
 
+// The welcome comes once the folders are there and before the file with the defaults is written.
+TEST_F(BasePrefs, TheFirstLaunchWelcomeComesBetweenTheFoldersAndTheFile) {
+    bool foldersThere = false;
+    bool fileThere = true;
+    app().setAlertResponder([&](const host::AlertRecord&) {
+        foldersThere = std::filesystem::is_directory(productFolder());
+        fileThere = std::filesystem::exists(prefsFile());
+    });
+    prefs.startup();
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{kWelcome});
+    EXPECT_TRUE(foldersThere);
+    EXPECT_FALSE(fileThere);
+    EXPECT_EQ(prefsText(), baseFile(1));
+}
+
 TEST_F(BasePrefs, AMissingPreferencesRootIsMadeForTheUserAlone) {
     const auto root = tmp / "config";
     app().setPreferencesRoot(root);

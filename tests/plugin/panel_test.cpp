@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LoadedPluginFixture.h"
+#include "hdi/core/Checkbox.h"
 #include "hdi/core/ComboBox.h"
 #include "host/Dictionary.h"
 #include "host/Document.h"
@@ -295,6 +296,36 @@ TEST_F(Panel, AnUnknownFlyoutItemBeeps) {
     EXPECT_EQ(alertLines(), std::vector<std::string>{"beep"});
     EXPECT_EQ(vxg.planScale, before.planScale);
     EXPECT_EQ(vxg.showAnnotations, before.showAnnotations);
+}
+
+// The panel builds no easement check box and nothing registers its callback; given a box, the
+// callback follows its state and warns about a state it cannot read.
+TEST_F(Panel, TheEasementCallbackFollowsItsCheckBox) {
+    start();
+    using State = hdi::core::Checkbox::State;
+    struct Case {
+        const char* name;
+        bool built;
+        State state;
+        bool easement;
+        std::vector<std::string> alerts;
+    };
+    const Case cases[] = {
+        {"never built", false, State::OffState, false, {}},
+        {"on", true, State::OnState, true, {}},
+        {"off", true, State::OffState, false, {}},
+        {"mixed", true, State::MixedState, false, {"message: oh oh, can't read the state of the easement checkbox"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        self().easementCheckbox =
+            c.built ? hdi::core::Checkbox(hdi::core::Point(0, 0), "", 10, c.state) : hdi::core::Checkbox();
+        vxg.easement = !c.easement;
+        ui().clearLog();
+        self().__pnlEasementChkChangedCB();
+        EXPECT_EQ(vxg.easement, c.easement);
+        EXPECT_EQ(alertLines(), c.alerts);
+    }
 }
 
 }  // namespace

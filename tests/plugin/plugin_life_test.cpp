@@ -372,6 +372,28 @@ TEST_F(PluginLife, ADocumentAboutToCloseChangesNothing) {
     EXPECT_EQ(vxg.turnoutNumber, 6.0);
 }
 
+// The family-base objects belong to the life cycle: only shutdown deletes them.
+TEST_F(PluginLife, TheDestructorNeitherFreesNorUsesThePreferencesOrTheAboutBox) {
+    load();
+    panel::Plugin::create(plugins().plugin(slot)->framework.get());
+    vx::About* const about = myAbout;
+    vx::vxPrefs* const prefs = myPrefs;
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(prefs, nullptr);
+
+    panel::Plugin::destroy();
+    EXPECT_EQ(panel::Plugin::instance(), nullptr);
+    EXPECT_EQ(myAbout, about);
+    EXPECT_EQ(myPrefs, prefs);
+    EXPECT_EQ(about->prefs, prefs);  // still alive: the sanitizer build would report a read of freed memory
+    EXPECT_EQ(prefs->checkFrequency, 7);
+
+    delete myAbout;
+    myAbout = nullptr;
+    delete myPrefs;
+    myPrefs = nullptr;
+}
+
 // --- After shutdown ---------------------------------------------------------------------------
 
 TEST_F(PluginLife, LateCallbacksFindThePreferencesGoneAndLeaveEverythingAlone) {
