@@ -81,6 +81,29 @@ TEST_F(HitInfoTest, EndsCountWithinHalfAPointInEachCoordinate) {
     EXPECT_EQ(vxg.refPathPlace, kAtFirstEnd);
 }
 
+// The end test reads hitPoint, not the hit's own point, and wants both coordinates strictly
+// within half a point: 0.5 in either one is too far.
+TEST_F(HitInfoTest, TheEndTestReadsHitPointAndBothOfItsCoordinates) {
+    ArtObject* track = line({{0, 0}, {100, 0}});
+    struct Case {
+        ArtboardPoint hitPoint;
+        std::int16_t place;
+    };
+    const Case cases[] = {
+        {{0.4, 0.4}, kAtFirstEnd},      {{-0.4, -0.49}, kAtFirstEnd},   {{0.4, 0.5}, kElsewhereOnPath},
+        {{0.5, 0.4}, kElsewhereOnPath}, {{0, -0.5}, kElsewhereOnPath},  {{99.6, -0.4}, kAtLastEnd},
+        {{100.49, 0}, kAtLastEnd},      {{100, 0.5}, kElsewhereOnPath}, {{99.5, 0}, kElsewhereOnPath},
+    };
+    for (const Case& c : cases) {
+        vxg.startHitData = HitData(nullptr, {50, 0}, SegPointOrSegmentHitRequest, 6.0);
+        ASSERT_EQ(vxg.startHitData.hitType(), SegmentHitType);
+        vxg.hitPoint = c.hitPoint;
+        vx::geo::getHitInfo();
+        EXPECT_EQ(vxg.refPath, track);
+        EXPECT_EQ(vxg.refPathPlace, c.place) << "(" << c.hitPoint.x << ", " << c.hitPoint.y << ")";
+    }
+}
+
 TEST_F(HitInfoTest, SinglePointPathKeepsTheAngles) {
     ArtObject* dot = line({{50, 50}});
     vxg.workAngle = vxg.hitTangentAngle = Angle(0.7);
