@@ -51,8 +51,13 @@ TEST_F(TurnoutTest, NumberSixInTheLocalFrame) {
 }
 
 TEST_F(TurnoutTest, ExitAngleDependsOnTheNumberAlone) {
+    struct Case {
+        double number;
+        double degrees;  // clockwise of travel, to the two decimals given for it
+    };
     double y = 0;
-    for (double number : {4.0, 8.0}) {
+    for (const Case& c : {Case{4.0, 14.11}, Case{8.0, 7.16}}) {
+        const double number = c.number;
         for (double scale : {0.25, 0.5}) {
             vxg.turnoutNumber = number;
             vxg.planScale = scale;
@@ -62,6 +67,7 @@ TEST_F(TurnoutTest, ExitAngleDependsOnTheNumberAlone) {
             const auto& r = route()->segs();
             EXPECT_NEAR(-(r[1].in ^ r[1].p).asDegrees(), std::atan(1.00523 / number) * 180 / std::numbers::pi, 1e-3)
                 << number << " at " << scale;
+            EXPECT_NEAR(-(r[1].in ^ r[1].p).asDegrees(), c.degrees, 0.005) << number << " at " << scale;
             driver.mouseUp({50, y});
             y += 100;
         }
