@@ -360,6 +360,9 @@ bool setsUpHost(Verb verb) {
 Session parseSession(std::string_view text, const std::string& file, std::vector<SessionError>& errors) {
     Session session;
     session.file = file;
+    // Some editors mark a UTF-8 text with a byte order mark; it belongs to no line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -133,6 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"close now", "expected: close"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
 
+// A session saved by an editor that marks its text as UTF-8 reads as the same session.
+TEST(SessionReader, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
+    std::vector<player::SessionError> errors;
+    const player::Session s = read("\xEF\xBB\xBFnew Plan\r\ntool line\r\n", errors);
+    ASSERT_TRUE(errors.empty()) << errors.front().text();
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].verb, Verb::New);
+    EXPECT_EQ(s.actions[0].text, "Plan");
+    EXPECT_EQ(s.actions[0].line, 1);
+}
+
 TEST(SessionReader, EveryBadLineIsReported) {
     std::vector<player::SessionError> errors;
     const player::Session s = read("new\njump\nmove 1,2\nkey 9\n", errors);
