@@ -104,11 +104,14 @@ std::int64_t clockSeconds(std::string_view text) {
     using namespace std::chrono;
     int y = 0;
     unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    char tail = 0;
+    // Where the date, the minutes and the seconds end: whatever the form, nothing may follow it.
+    int dateEnd = -1, minutesEnd = -1, secondsEnd = -1;
     const std::string t(text);
-    const int n = std::sscanf(t.c_str(), "%4d-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail);
+    const int n = std::sscanf(t.c_str(), "%4d-%2u-%2u%n %2u:%2u%n:%2u%n", &y, &mo, &d, &dateEnd, &h, &mi, &minutesEnd,
+                              &s, &secondsEnd);
+    const int end = n == 3 ? dateEnd : n == 5 ? minutesEnd : n == 6 ? secondsEnd : -1;
     const year_month_day date{year{y}, month{mo}, day{d}};
-    if ((n != 3 && n != 5 && n != 6) || !date.ok() || h > 23 || mi > 59 || s > 59)
+    if (end < 0 || static_cast<std::size_t>(end) != t.size() || !date.ok() || h > 23 || mi > 59 || s > 59)
         throw BadLine{"bad date " + quoted(text) + ": write it YYYY-MM-DD [HH:MM[:SS]]"};
     return duration_cast<seconds>((sys_days{date} + hours(h) + minutes(mi) + seconds(s)).time_since_epoch()).count();
 }
