@@ -53,9 +53,13 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 double number(std::string_view text) {
     double value = 0.0;
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    // A number takes one sign: a plus, which from_chars does not read, or a minus.
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    const bool twoSigns = text.size() > digits.size() && !digits.empty() && digits.front() == '-';
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || twoSigns || ec != std::errc() || end != digits.data() + digits.size() ||
+        !std::isfinite(value))
         throw BadLine{"bad number " + quoted(text)};
     return value;
 }

@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"down 3,4 alt", "bad modifier key \"alt\": expected shift|option|command|control"},
                     BadLine{"drag", "expected: down|drag|up X,Y [shift] [option] [command] [control]"},
                     BadLine{"move 1e999,0", "bad number \"1e999\""}, BadLine{"move nan,0", "bad number \"nan\""},
+                    BadLine{"move +-3,0", "bad number \"+-3\""},
                     BadLine{"tool brush", "bad tool \"brush\": expected turnout|crossover|curve|line|stub"},
                     BadLine{"key 7", "bad key \"7\": expected 4|5|6|8|left|right|up|down"},
                     BadLine{"diameter ++", "bad diameter command \"++\": expected +|-"},
