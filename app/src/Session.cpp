@@ -65,8 +65,10 @@ double number(std::string_view text) {
 }
 
 hdi::core::ArtboardPoint point(std::string_view text) {
+    // A blank beside the comma splits the point in two words, leaving a half without a number.
     const auto comma = text.find(',');
-    if (comma == std::string_view::npos) throw BadLine{"bad point " + quoted(text) + ": write it X,Y"};
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size())
+        throw BadLine{"bad point " + quoted(text) + ": write it X,Y"};
     return {number(text.substr(0, comma)), number(text.substr(comma + 1))};
 }
 

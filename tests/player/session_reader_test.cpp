@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, SessionReaderErrors,
     testing::Values(BadLine{"jump 3,4", "unknown verb \"jump\""}, BadLine{"down 3,x", "bad number \"x\""},
                     BadLine{"down 3", "bad point \"3\": write it X,Y"},
+                    BadLine{"down 100, 200", "bad point \"100,\": write it X,Y"},
+                    BadLine{"path 0,0 ,5", "bad point \",5\": write it X,Y"},
                     BadLine{"down 3,4 alt", "bad modifier key \"alt\": expected shift|option|command|control"},
                     BadLine{"drag", "expected: down|drag|up X,Y [shift] [option] [command] [control]"},
                     BadLine{"move 1e999,0", "bad number \"1e999\""}, BadLine{"move nan,0", "bad number \"nan\""},
