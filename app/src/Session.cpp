@@ -375,7 +375,8 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
+        // A line ends at a line feed, a carriage return and line feed, or a carriage return alone.
+        const std::size_t end = text.find_first_of("\r\n", start);
         const std::string_view raw = text.substr(start, end == std::string_view::npos ? end : end - start);
         ++lineNumber;
         const std::string_view line = trim(raw);
@@ -389,7 +390,7 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
             }
         }
         if (end == std::string_view::npos) break;
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return session;
 }

@@ -150,6 +150,20 @@ TEST(SessionReader, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
     EXPECT_EQ(s.actions[0].line, 1);
 }
 
+// Old Mac text ends its lines with a carriage return alone; Windows text with one before the line
+// feed. Either way a line is a line, and its number counts as an editor shows it.
+TEST(SessionReader, ACarriageReturnAloneEndsALine) {
+    std::vector<player::SessionError> errors;
+    const player::Session s = read("new Plan\rtool line\r\rkey 9\r\nshow art\r", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "s.session:4: bad key \"9\": expected 4|5|6|8|left|right|up|down");
+    ASSERT_EQ(s.actions.size(), 3u);
+    EXPECT_EQ(s.actions[0].text, "Plan");
+    EXPECT_EQ(s.actions[1].line, 2);
+    EXPECT_EQ(s.actions[2].verb, Verb::Show);
+    EXPECT_EQ(s.actions[2].line, 5);
+}
+
 TEST(SessionReader, EveryBadLineIsReported) {
     std::vector<player::SessionError> errors;
     const player::Session s = read("new\njump\nmove 1,2\nkey 9\n", errors);
