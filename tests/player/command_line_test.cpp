@@ -200,3 +200,45 @@ TEST_F(CommandLine, AnExportDuringADragCarriesTheAnnotation) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+// A session with nothing to do still runs the host: the plug-in starts, shuts down and writes its
+// preferences; there is no plan to write.
+TEST_F(CommandLine, AnEmptySessionStartsAndShutsDownThePlugIn) {
+    for (const char* text : {"", "# nothing yet\n\n   \n"}) {
+        const auto s = writeSession("empty.session", text);
+        const Played p = playSessions({s});
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(p.lines().back(), "plan: none (no document is open)");
+        EXPECT_TRUE(std::filesystem::exists(prefsFile()));
+    }
+}
+
+TEST_F(CommandLine, AFolderIsNoSession) {
+    std::filesystem::create_directories(tmp / "plans.session");
+    const Played p = playSessions({tmp / "plans.session"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, (tmp / "plans.session").string() + ": not a session file\n");
+    EXPECT_EQ(p.out, "");
+}
+
+// Two sessions in one run share the preferences folder: what the first left in use at quit is the
+// second's plug-in default, and a new document takes it.
+TEST_F(CommandLine, TheSecondSessionStartsFromThePreferencesTheFirstLeft) {
+    const auto first = writeSession("first.session", "clock 2024-03-07\nfield turnout 8\nfield radius 40\n");
+    const auto second = writeSession("second.session", "new\nshow panel\n");
+    const Played p = playSessions({first, second});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.lines(),
+              (std::vector<std::string>{
+                  "message: Welcome to the Railwright Tools plugin!", "panel shown: Railwright Tools",
+                  "plan: none (no document is open)",
+                  "panel: Turnouts: 8 | Scale: 1/4 | Gauge: 2 | Radius: 40 | Curv.: 90 | focus: none | closed",
+                  "plan: OUT/second.svg", "document: OUT/second.json"}));
+}
+
+}  // namespace
+}  // namespace player_test
