@@ -217,6 +217,21 @@ TEST_F(CommandLine, AnEmptySessionStartsAndShutsDownThePlugIn) {
     }
 }
 
+// A document to open that is not there, or not a document, is a fault of the command line: no
+// session runs, and no session line is blamed.
+TEST_F(CommandLine, ADocumentToOpenThatCannotBeReadIsBadUsage) {
+    const auto s = writeSession("use.session", "show panel\n");
+    const auto notADocument = writeSession("notes.json", "turnout 8\n");
+    for (const auto& doc : {tmp / "nowhere.json", notADocument}) {
+        const Played p = playSessions({s}, {"--open", doc.string()});
+        EXPECT_EQ(p.status, 2) << doc;
+        EXPECT_EQ(p.err.rfind("railwright-play: --open " + doc.string() + ": ", 0), 0u) << p.err;
+        EXPECT_NE(p.err.find("Try 'railwright-play --help'."), std::string::npos) << p.err;
+        EXPECT_EQ(p.out, "") << doc;
+        EXPECT_FALSE(std::filesystem::exists(prefsFile())) << doc;
+    }
+}
+
 TEST_F(CommandLine, AFolderIsNoSession) {
     std::filesystem::create_directories(tmp / "plans.session");
     const Played p = playSessions({tmp / "plans.session"});
