@@ -1,6 +1,5 @@
 // The player's session reader on any bytes: no crash, every action and error on a line of the
 // text, every bad line reported once, and the same reading with Windows line ends.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<player::SessionError> errors;
     const player::Session s = player::parseSession(text, "f.session", errors);
-    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    // A line ends at LF, CR LF or CR alone.
+    int lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
 
     int previous = 0;
     for (const player::Action& a : s.actions) {

@@ -1,6 +1,8 @@
 // The command line of railwright-play.
 #include <ostream>
 
+#include "host/Document.h"
+#include "host/DocumentFile.h"
 #include "player/Player.h"
 
 namespace player {
@@ -68,6 +70,12 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
     if (!errors.empty()) {
         for (const SessionError& e : errors) err << e.text() << "\n";
         return 1;
+    }
+
+    if (options.openDocument) {
+        std::string why;
+        if (!host::readDocumentFile(*options.openDocument, why))
+            return badUsage(err, "--open " + options.openDocument->string() + ": " + why);
     }
 
     std::error_code ec;

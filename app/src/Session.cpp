@@ -53,16 +53,22 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 double number(std::string_view text) {
     double value = 0.0;
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    // A number takes one sign: a plus, which from_chars does not read, or a minus.
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    const bool twoSigns = text.size() > digits.size() && !digits.empty() && digits.front() == '-';
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || twoSigns || ec != std::errc() || end != digits.data() + digits.size() ||
+        !std::isfinite(value))
         throw BadLine{"bad number " + quoted(text)};
     return value;
 }
 
 hdi::core::ArtboardPoint point(std::string_view text) {
+    // A blank beside the comma splits the point in two words, leaving a half without a number.
     const auto comma = text.find(',');
-    if (comma == std::string_view::npos) throw BadLine{"bad point " + quoted(text) + ": write it X,Y"};
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size())
+        throw BadLine{"bad point " + quoted(text) + ": write it X,Y"};
     return {number(text.substr(0, comma)), number(text.substr(comma + 1))};
 }
 
@@ -104,11 +110,14 @@ std::int64_t clockSeconds(std::string_view text) {
     using namespace std::chrono;
     int y = 0;
     unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    char tail = 0;
+    // Where the date, the minutes and the seconds end: whatever the form, nothing may follow it.
+    int dateEnd = -1, minutesEnd = -1, secondsEnd = -1;
     const std::string t(text);
-    const int n = std::sscanf(t.c_str(), "%4d-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail);
+    const int n = std::sscanf(t.c_str(), "%4d-%2u-%2u%n %2u:%2u%n:%2u%n", &y, &mo, &d, &dateEnd, &h, &mi, &minutesEnd,
+                              &s, &secondsEnd);
+    const int end = n == 3 ? dateEnd : n == 5 ? minutesEnd : n == 6 ? secondsEnd : -1;
     const year_month_day date{year{y}, month{mo}, day{d}};
-    if ((n != 3 && n != 5 && n != 6) || !date.ok() || h > 23 || mi > 59 || s > 59)
+    if (end < 0 || static_cast<std::size_t>(end) != t.size() || !date.ok() || h > 23 || mi > 59 || s > 59)
         throw BadLine{"bad date " + quoted(text) + ": write it YYYY-MM-DD [HH:MM[:SS]]"};
     return duration_cast<seconds>((sys_days{date} + hours(h) + minutes(mi) + seconds(s)).time_since_epoch()).count();
 }
@@ -360,10 +369,14 @@ bool setsUpHost(Verb verb) {
 Session parseSession(std::string_view text, const std::string& file, std::vector<SessionError>& errors) {
     Session session;
     session.file = file;
+    // Some editors mark a UTF-8 text with a byte order mark; it belongs to no line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
+        // A line ends at a line feed, a carriage return and line feed, or a carriage return alone.
+        const std::size_t end = text.find_first_of("\r\n", start);
         const std::string_view raw = text.substr(start, end == std::string_view::npos ? end : end - start);
         ++lineNumber;
         const std::string_view line = trim(raw);
@@ -377,7 +390,7 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
             }
         }
         if (end == std::string_view::npos) break;
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return session;
 }

@@ -200,3 +200,60 @@ TEST_F(CommandLine, AnExportDuringADragCarriesTheAnnotation) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+// A session with nothing to do still runs the host: the plug-in starts, shuts down and writes its
+// preferences; there is no plan to write.
+TEST_F(CommandLine, AnEmptySessionStartsAndShutsDownThePlugIn) {
+    for (const char* text : {"", "# nothing yet\n\n   \n"}) {
+        const auto s = writeSession("empty.session", text);
+        const Played p = playSessions({s});
+        EXPECT_EQ(p.status, 0) << p.err;
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(p.lines().back(), "plan: none (no document is open)");
+        EXPECT_TRUE(std::filesystem::exists(prefsFile()));
+    }
+}
+
+// A document to open that is not there, or not a document, is a fault of the command line: no
+// session runs, and no session line is blamed.
+TEST_F(CommandLine, ADocumentToOpenThatCannotBeReadIsBadUsage) {
+    const auto s = writeSession("use.session", "show panel\n");
+    const auto notADocument = writeSession("notes.json", "turnout 8\n");
+    for (const auto& doc : {tmp / "nowhere.json", notADocument}) {
+        const Played p = playSessions({s}, {"--open", doc.string()});
+        EXPECT_EQ(p.status, 2) << doc;
+        EXPECT_EQ(p.err.rfind("railwright-play: --open " + doc.string() + ": ", 0), 0u) << p.err;
+        EXPECT_NE(p.err.find("Try 'railwright-play --help'."), std::string::npos) << p.err;
+        EXPECT_EQ(p.out, "") << doc;
+        EXPECT_FALSE(std::filesystem::exists(prefsFile())) << doc;
+    }
+}
+
+TEST_F(CommandLine, AFolderIsNoSession) {
+    std::filesystem::create_directories(tmp / "plans.session");
+    const Played p = playSessions({tmp / "plans.session"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, (tmp / "plans.session").string() + ": not a session file\n");
+    EXPECT_EQ(p.out, "");
+}
+
+// Two sessions in one run share the preferences folder: what the first left in use at quit is the
+// second's plug-in default, and a new document takes it.
+TEST_F(CommandLine, TheSecondSessionStartsFromThePreferencesTheFirstLeft) {
+    const auto first = writeSession("first.session", "clock 2024-03-07\nfield turnout 8\nfield radius 40\n");
+    const auto second = writeSession("second.session", "new\nshow panel\n");
+    const Played p = playSessions({first, second});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.lines(),
+              (std::vector<std::string>{
+                  "message: Welcome to the Railwright Tools plugin!", "panel shown: Railwright Tools",
+                  "plan: none (no document is open)",
+                  "panel: Turnouts: 8 | Scale: 1/4 | Gauge: 2 | Radius: 40 | Curv.: 90 | focus: none | closed",
+                  "plan: OUT/second.svg", "document: OUT/second.json"}));
+}
+
+}  // namespace
+}  // namespace player_test

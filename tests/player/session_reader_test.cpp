@@ -106,9 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, SessionReaderErrors,
     testing::Values(BadLine{"jump 3,4", "unknown verb \"jump\""}, BadLine{"down 3,x", "bad number \"x\""},
                     BadLine{"down 3", "bad point \"3\": write it X,Y"},
+                    BadLine{"down 100, 200", "bad point \"100,\": write it X,Y"},
+                    BadLine{"path 0,0 ,5", "bad point \",5\": write it X,Y"},
                     BadLine{"down 3,4 alt", "bad modifier key \"alt\": expected shift|option|command|control"},
                     BadLine{"drag", "expected: down|drag|up X,Y [shift] [option] [command] [control]"},
                     BadLine{"move 1e999,0", "bad number \"1e999\""}, BadLine{"move nan,0", "bad number \"nan\""},
+                    BadLine{"move +-3,0", "bad number \"+-3\""},
                     BadLine{"tool brush", "bad tool \"brush\": expected turnout|crossover|curve|line|stub"},
                     BadLine{"key 7", "bad key \"7\": expected 4|5|6|8|left|right|up|down"},
                     BadLine{"diameter ++", "bad diameter command \"++\": expected +|-"},
@@ -124,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"respond About: press OK",
                             "bad dialog step \"press\": expected click|type|replace|end|return|command-period"},
                     BadLine{"clock 2024-02-30", "bad date \"2024-02-30\": write it YYYY-MM-DD [HH:MM[:SS]]"},
+                    BadLine{"clock 2024-03-07 noon", "bad date \"2024-03-07 noon\": write it YYYY-MM-DD [HH:MM[:SS]]"},
+                    BadLine{"clock 2024-03-07 10:00 UTC",
+                            "bad date \"2024-03-07 10:00 UTC\": write it YYYY-MM-DD [HH:MM[:SS]]"},
                     BadLine{"zoom 0", "the zoom must be above 0"},
                     BadLine{"snap off 3", "expected: snap on [PIXELS] | snap off"},
                     BadLine{"server status 99 x", "bad status \"99\": a whole number from 100 to 599"},
@@ -132,6 +138,31 @@ INSTANTIATE_TEST_SUITE_P(
                             "bad thing to show \"everything\": expected panel|annotation|cursor|art"},
                     BadLine{"close now", "expected: close"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+// A session saved by an editor that marks its text as UTF-8 reads as the same session.
+TEST(SessionReader, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
+    std::vector<player::SessionError> errors;
+    const player::Session s = read("\xEF\xBB\xBFnew Plan\r\ntool line\r\n", errors);
+    ASSERT_TRUE(errors.empty()) << errors.front().text();
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].verb, Verb::New);
+    EXPECT_EQ(s.actions[0].text, "Plan");
+    EXPECT_EQ(s.actions[0].line, 1);
+}
+
+// Old Mac text ends its lines with a carriage return alone; Windows text with one before the line
+// feed. Either way a line is a line, and its number counts as an editor shows it.
+TEST(SessionReader, ACarriageReturnAloneEndsALine) {
+    std::vector<player::SessionError> errors;
+    const player::Session s = read("new Plan\rtool line\r\rkey 9\r\nshow art\r", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "s.session:4: bad key \"9\": expected 4|5|6|8|left|right|up|down");
+    ASSERT_EQ(s.actions.size(), 3u);
+    EXPECT_EQ(s.actions[0].text, "Plan");
+    EXPECT_EQ(s.actions[1].line, 2);
+    EXPECT_EQ(s.actions[2].verb, Verb::Show);
+    EXPECT_EQ(s.actions[2].line, 5);
+}
 
 TEST(SessionReader, EveryBadLineIsReported) {
     std::vector<player::SessionError> errors;

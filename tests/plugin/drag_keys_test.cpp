@@ -10,6 +10,7 @@
 #include "host/Application.h"
 #include "host/Document.h"
 #include "host/Plugins.h"
+#include "vx/NumberText.h"
 
 namespace draw_test {
 namespace {
@@ -118,6 +119,26 @@ TEST_F(DragKeys, DigitsSetTheTurnoutNumberAndRefreshThePanel) {
     EXPECT_EQ(vxg.turnoutNumber, 6);
     EXPECT_EQ(text(plugin_test::kRadiusCombo), "27") << "the panel is refreshed all the same";
     release();
+}
+
+// Every key but Left and Right refreshes the panel, whatever the tool and whether or not it changed
+// a setting; a field left with a list entry's text shows whether it was rewritten.
+TEST_F(DragKeys, AllKeysButLeftAndRightRefreshThePanel) {
+    const std::pair<VirtualKey, bool> keys[] = {
+        {hdi::core::Digit4VirtualKey, true},     {hdi::core::Digit5VirtualKey, true},
+        {hdi::core::Digit6VirtualKey, true},     {hdi::core::Digit8VirtualKey, true},
+        {hdi::core::LeftArrowVirtualKey, false}, {hdi::core::RightArrowVirtualKey, false},
+        {hdi::core::UpArrowVirtualKey, true},    {hdi::core::DownArrowVirtualKey, true}};
+    for (const char* tool : {"Line Tool", "Curve Tool"}) {
+        for (const auto& [key, refreshes] : keys) {
+            enter(plugin_test::kRadiusCombo, "27 (54)");
+            hold(tool);
+            press(key);
+            EXPECT_EQ(text(plugin_test::kRadiusCombo), refreshes ? vx::formatAsFraction(vxg.curveRadius) : "27 (54)")
+                << tool << ", key " << key;
+            release();
+        }
+    }
 }
 
 // Up and Down step the turnout number by a half, and the curve's radius by the track centres;

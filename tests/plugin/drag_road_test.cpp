@@ -155,7 +155,10 @@ TEST_F(DragRoad, AClickWithoutADragDrawsTheFinalPieceWithTheSideLeftBefore) {
     ASSERT_EQ(first.size(), 1u);
 
     driver.mouseDown({100, 300});
-    EXPECT_EQ(pathsBesides({first[0]}).size(), 1u);
+    const auto preview = pathsBesides({first[0]});
+    ASSERT_EQ(preview.size(), 1u);
+    // The mouse-down's own drawing already lies on the side the last drag event left.
+    EXPECT_POINT_NEAR(preview[0]->segs().back().p, ArtboardPoint(134.2983, 297.0022));
     driver.mouseUp({100, 300}, 0);
     const auto made = pathsBesides({first[0]});
     ASSERT_EQ(made.size(), 1u);
@@ -286,6 +289,70 @@ TEST_F(DragRoad, MouseUpResetsTheDragStateAndRefreshesThePanel) {
     EXPECT_TRUE(plugins().currentTool()->mouseDownLocs.empty());
     EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"8", "1/2", "2", "24", "90"}));
 }
+
+// How far each event of the road reaches for art, in view pixels: the piece starts on an anchor or
+// segment within 6 of the mouse-down, while a drag event or the release lands on art only within 2.
+// The host's own snapping is off, so only the road's hit tests move a point.
+struct ReachCase {
+    const char* name;
+    double zoom;
+    ArtboardPoint at;
+    ArtboardPoint landsOn;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+
+class MouseDownReach : public DrawTest, public testing::WithParamInterface<ReachCase> {};
+
+TEST_P(MouseDownReach, ThePieceStartsOnArtWithinSixPixels) {
+    const ReachCase& c = GetParam();
+    trackPath({{0, 0}, {200, 0}});
+    plugins().setSnapping(false);
+    doc->zoom = c.zoom;
+    UserDrag driver("Line Tool");
+    driver.mouseDown(c.at);
+    EXPECT_POINT_NEAR(vxg.dragStartPoint, c.landsOn);
+    EXPECT_POINT_NEAR(vxg.hitPoint, c.landsOn);
+    driver.mouseUp(c.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MouseDownReach,
+                         testing::Values(ReachCase{"SegmentWithin", 1, {100, 5.9}, {100, 0}},
+                                         ReachCase{"SegmentBeyond", 1, {100, 6.1}, {100, 6.1}},
+                                         ReachCase{"AnchorWithin", 1, {203, 4}, {200, 0}},
+                                         ReachCase{"AnchorBeyond", 1, {204, 5}, {204, 5}},
+                                         ReachCase{"ZoomedSegmentWithin", 2, {100, 2.9}, {100, 0}},
+                                         ReachCase{"ZoomedSegmentBeyond", 2, {100, 3.1}, {100, 3.1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DragReach : public DrawTest, public testing::WithParamInterface<ReachCase> {};
+
+TEST_P(DragReach, ADragEventAndTheReleaseLandOnArtWithinTwoPixels) {
+    const ReachCase& c = GetParam();
+    ArtObject* track = trackPath({{0, 0}, {200, 0}});
+    plugins().setSnapping(false);
+    doc->zoom = c.zoom;
+    UserDrag driver("Line Tool");
+    driver.mouseDown({100, 100});
+    driver.drag(c.at);
+    EXPECT_POINT_NEAR(vxg.cursorPoint, c.landsOn);
+    EXPECT_POINT_NEAR(vxg.dragEndPoint, c.landsOn);
+    driver.mouseUp(c.at);
+    // The line begun on empty canvas ends where the release landed.
+    const auto made = pathsBesides({track});
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_POINT_NEAR(made[0]->segs().front().p, ArtboardPoint(100, 100));
+    EXPECT_POINT_NEAR(made[0]->segs().back().p, c.landsOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DragReach,
+                         testing::Values(ReachCase{"SegmentWithin", 1, {150, 1.9}, {150, 0}},
+                                         ReachCase{"SegmentBeyond", 1, {150, 2.1}, {150, 2.1}},
+                                         ReachCase{"WhereAMouseDownWouldReach", 1, {150, 4}, {150, 4}},
+                                         ReachCase{"AnchorWithin", 1, {201.5, 1}, {200, 0}},
+                                         ReachCase{"ZoomedSegmentWithin", 2, {150, 0.9}, {150, 0}},
+                                         ReachCase{"ZoomedSegmentBeyond", 2, {150, 1.1}, {150, 1.1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each event of an interaction runs its drawing call once; the mouse-down's art stays beside the
 // first drag event's until the second.
