@@ -12,7 +12,9 @@
 namespace bench {
 
 // The side of the square over which scatteredDocument spreads n paths.
-inline double scatterSide(std::int64_t n) { return 100.0 * std::sqrt(static_cast<double>(std::max<std::int64_t>(n, 1))); }
+inline double scatterSide(std::int64_t n) {
+    return 100.0 * std::sqrt(static_cast<double>(std::max<std::int64_t>(n, 1)));
+}
 
 // A fresh host with one document of n two-anchor paths, each 20 points long, scattered over a
 // square sized so that the paths cover it about equally thinly whatever n is.

@@ -114,7 +114,12 @@ void BM_UndoThreePaths(benchmark::State& state) {
     doc.endInteraction();
 }
 // Undone art stays behind as tombstones until the document closes, so the run is bounded.
-BENCHMARK(BM_UndoThreePaths)->Arg(0)->Arg(10000)->UseManualTime()->Iterations(200000)->Repetitions(5)
+BENCHMARK(BM_UndoThreePaths)
+    ->Arg(0)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(200000)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The host's share of a drag event: the undo of the last event's three paths, the event's two hit
@@ -140,7 +145,12 @@ void BM_DragEventHostShare(benchmark::State& state) {
     }
     doc.endInteraction();
 }
-BENCHMARK(BM_DragEventHostShare)->Arg(0)->Arg(10000)->Arg(100000)->Iterations(20000)->Repetitions(5)
+BENCHMARK(BM_DragEventHostShare)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(20000)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -89,13 +89,14 @@ void checkForeignNumbers(const std::string& rest) {
             check(vx::fractionValue(text, value) && value == 0.0, "fractionValue read a foreign number", text, value);
             value = kUntouched;
             const bool scanned = vx::scanNumber(text, value);
-            check(hex ? scanned && value == 0.0 : !scanned && value == kUntouched,
-                  "scanNumber read a foreign number", text, value);
+            check(hex ? scanned && value == 0.0 : !scanned && value == kUntouched, "scanNumber read a foreign number",
+                  text, value);
         }
         for (const char* lead : {"1/", "6 1/", "-3 5/"}) {
             const std::string text = std::string(lead) + word + rest;
             double value = kUntouched;
-            check(!vx::fractionValue(text, value) && value == kUntouched, "a foreign denominator was read", text, value);
+            check(!vx::fractionValue(text, value) && value == kUntouched, "a foreign denominator was read", text,
+                  value);
         }
     }
 }

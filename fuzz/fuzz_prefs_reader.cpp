@@ -17,8 +17,7 @@ std::size_t depthOf(const host::PrefsValue& value) {
         for (const auto& element : *elements) deepest = std::max(deepest, depthOf(*element));
     else if (const host::PrefsMembers* members = value.members())
         for (const auto& member : *members) deepest = std::max(deepest, depthOf(*member.second));
-    else
-        return 0;
+    else return 0;
     return deepest + 1;
 }
 

@@ -66,7 +66,8 @@ std::string written(const PrefsValue& tree) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const host::PrefsValuePtr loaded = host::prefsTreeFromText(std::string_view(reinterpret_cast<const char*>(data), size));
+    const host::PrefsValuePtr loaded =
+        host::prefsTreeFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     host::countPrefsSave(*loaded);
     const std::string saved = written(*loaded);
 

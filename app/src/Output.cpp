@@ -12,10 +12,8 @@ std::string oneLine(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (text[i] == '\n' || text[i] == '\r')
-            out += "\\n";
-        else
-            out += text[i];
+        if (text[i] == '\n' || text[i] == '\r') out += "\\n";
+        else out += text[i];
     }
     return out;
 }
@@ -36,11 +34,8 @@ void Output::word(std::string_view kind) {
 void Output::uiEntry(const host::UiLogEntry& e) {
     using host::UiLogEntry;
     switch (e.kind) {
-        case UiLogEntry::Failure:
-            return;
-        case UiLogEntry::Beep:
-            word("beep");
-            return;
+        case UiLogEntry::Failure: return;
+        case UiLogEntry::Beep: word("beep"); return;
         case UiLogEntry::DialogShown:
             line("dialog shown", e.text);
             for (const std::string& widget : e.details) line("dialog widget", widget);
@@ -49,10 +44,8 @@ void Output::uiEntry(const host::UiLogEntry& e) {
             // The host's own line is "kind: text".
             const std::string l = e.line();
             const auto colon = l.find(": ");
-            if (colon == std::string::npos)
-                word(l);
-            else
-                line(std::string_view(l).substr(0, colon), std::string_view(l).substr(colon + 2));
+            if (colon == std::string::npos) word(l);
+            else line(std::string_view(l).substr(0, colon), std::string_view(l).substr(colon + 2));
         }
     }
 }

@@ -181,81 +181,37 @@ void Player::Run::requireMouseUp(const char* what) const {
 
 void Player::Run::perform(const Action& a) {
     switch (a.verb) {
-        case Verb::New:
-            newDocument(a);
-            break;
-        case Verb::Open:
-            openDocument(a);
-            break;
-        case Verb::Save:
-            saveDocument(a);
-            break;
-        case Verb::Export:
-            exportDocument(a);
-            break;
-        case Verb::Close:
-            closeDocument();
-            break;
-        case Verb::Layer:
-            layer(a);
-            break;
-        case Verb::Path:
-            path(a);
-            break;
-        case Verb::Tool:
-            tool(a);
-            break;
+        case Verb::New: newDocument(a); break;
+        case Verb::Open: openDocument(a); break;
+        case Verb::Save: saveDocument(a); break;
+        case Verb::Export: exportDocument(a); break;
+        case Verb::Close: closeDocument(); break;
+        case Verb::Layer: layer(a); break;
+        case Verb::Path: path(a); break;
+        case Verb::Tool: tool(a); break;
         case Verb::Move:
         case Verb::Down:
         case Verb::Drag:
-        case Verb::Up:
-            mouse(a);
-            break;
-        case Verb::Key:
-            key(a);
-            break;
-        case Verb::Diameter:
-            diameter(a);
-            break;
-        case Verb::Field:
-            field(a);
-            break;
-        case Verb::Choose:
-            choose(a);
-            break;
-        case Verb::Flyout:
-            flyout(a);
-            break;
-        case Verb::Button:
-            button(a);
-            break;
-        case Verb::Label:
-            label(a);
-            break;
-        case Verb::Panel:
-            panel(a);
-            break;
-        case Verb::Menu:
-            menu(a);
-            break;
-        case Verb::Respond:
-            respond(a);
-            break;
-        case Verb::Server:
-            server(a);
-            break;
+        case Verb::Up: mouse(a); break;
+        case Verb::Key: key(a); break;
+        case Verb::Diameter: diameter(a); break;
+        case Verb::Field: field(a); break;
+        case Verb::Choose: choose(a); break;
+        case Verb::Flyout: flyout(a); break;
+        case Verb::Button: button(a); break;
+        case Verb::Label: label(a); break;
+        case Verb::Panel: panel(a); break;
+        case Verb::Menu: menu(a); break;
+        case Verb::Respond: respond(a); break;
+        case Verb::Server: server(a); break;
         case Verb::Constrain:
         case Verb::Snap:
         case Verb::Zoom:
         case Verb::Clock:
         case Verb::User:
         case Verb::Organisation:
-        case Verb::HostVersion:
-            hostSetting(a);
-            break;
-        case Verb::Show:
-            show(a);
-            break;
+        case Verb::HostVersion: hostSetting(a); break;
+        case Verb::Show: show(a); break;
     }
 }
 

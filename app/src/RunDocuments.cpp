@@ -21,12 +21,9 @@ std::string point(const hdi::core::Point& p) { return "(" + num(p.x) + ", " + nu
 
 std::string colour(const hdi::core::ArtColor& c) {
     switch (c.kind()) {
-        case hdi::core::ArtColor::GrayKind:
-            return "gray " + num(c.gray());
-        case hdi::core::ArtColor::RGBKind:
-            return "rgb " + num(c.red()) + " " + num(c.green()) + " " + num(c.blue());
-        default:
-            return "no colour";
+        case hdi::core::ArtColor::GrayKind: return "gray " + num(c.gray());
+        case hdi::core::ArtColor::RGBKind: return "rgb " + num(c.red()) + " " + num(c.green()) + " " + num(c.blue());
+        default: return "no colour";
     }
 }
 

@@ -14,9 +14,7 @@ namespace player {
 void Player::Run::hostSetting(const Action& a) {
     host::Application& ap = app();
     switch (a.verb) {
-        case Verb::Constrain:
-            ap.plugins().setConstrainAngle(a.number);
-            break;
+        case Verb::Constrain: ap.plugins().setConstrainAngle(a.number); break;
         case Verb::Snap:
             ap.plugins().setSnapping(a.word == "on");
             if (a.number > 0.0) ap.plugins().setSnapTolerance(a.number);
@@ -27,20 +25,11 @@ void Player::Run::hostSetting(const Action& a) {
             if (!a.points.empty()) doc.viewOrigin = a.points.front();
             break;
         }
-        case Verb::Clock:
-            ap.setClock(std::chrono::system_clock::time_point(std::chrono::seconds(a.seconds)));
-            break;
-        case Verb::User:
-            ap.appInfo().userName = a.text;
-            break;
-        case Verb::Organisation:
-            ap.appInfo().userOrganization = a.text;
-            break;
-        case Verb::HostVersion:
-            ap.appInfo().majorVersion = static_cast<int>(a.number);
-            break;
-        default:
-            break;
+        case Verb::Clock: ap.setClock(std::chrono::system_clock::time_point(std::chrono::seconds(a.seconds))); break;
+        case Verb::User: ap.appInfo().userName = a.text; break;
+        case Verb::Organisation: ap.appInfo().userOrganization = a.text; break;
+        case Verb::HostVersion: ap.appInfo().majorVersion = static_cast<int>(a.number); break;
+        default: break;
     }
 }
 

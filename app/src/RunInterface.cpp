@@ -39,18 +39,13 @@ std::string keystrokes(const std::string& text) {
 host::UiAction dialogAction(const DialogStep& step) {
     using host::UiAction;
     switch (step.kind) {
-        case DialogStep::Click:
-            return UiAction::click(step.text);
-        case DialogStep::Type:
-            return UiAction::type(host::WidgetQuery::focused(), keystrokes(step.text));
+        case DialogStep::Click: return UiAction::click(step.text);
+        case DialogStep::Type: return UiAction::type(host::WidgetQuery::focused(), keystrokes(step.text));
         case DialogStep::Replace:
             return UiAction::type(host::WidgetQuery::focused(), keystrokes(step.text), UiAction::ReplaceAll);
-        case DialogStep::EndEditing:
-            return UiAction::endEditing(host::WidgetQuery::focused());
-        case DialogStep::Return:
-            return UiAction::pressReturn();
-        case DialogStep::CommandPeriod:
-            return UiAction::pressCommandPeriod();
+        case DialogStep::EndEditing: return UiAction::endEditing(host::WidgetQuery::focused());
+        case DialogStep::Return: return UiAction::pressReturn();
+        case DialogStep::CommandPeriod: return UiAction::pressCommandPeriod();
     }
     return UiAction::pressReturn();
 }

@@ -73,10 +73,8 @@ void Player::Run::key(const Action& a) {
 
 void Player::Run::diameter(const Action& a) {
     // The host sends its diameter commands only to a tool that takes them.
-    if (a.word == "+")
-        app().plugins().increaseDiameter();
-    else
-        app().plugins().decreaseDiameter();
+    if (a.word == "+") app().plugins().increaseDiameter();
+    else app().plugins().decreaseDiameter();
 }
 
 }  // namespace player

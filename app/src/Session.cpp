@@ -194,18 +194,14 @@ Action readLine(const Words& w) {
     Action a;
     a.verb = found->second;
     switch (a.verb) {
-        case Verb::New:
-            a.text = w.rest(1);
-            break;
+        case Verb::New: a.text = w.rest(1); break;
         case Verb::Open:
         case Verb::Save:
         case Verb::Export:
             a.text = w.rest(1);
             if (a.text.empty()) throw BadLine{"which file? expected: " + std::string(w.words[0]) + " FILE"};
             break;
-        case Verb::Close:
-            wordCount(w, 1, 1, "close");
-            break;
+        case Verb::Close: wordCount(w, 1, 1, "close"); break;
         case Verb::Layer:
             wordCount(w, 2, 2, "layer lock|unlock|hide|show");
             a.word = oneOf(w.words[1], {"lock", "unlock", "hide", "show"}, "layer action");
@@ -310,9 +306,7 @@ Action readLine(const Words& w) {
             a.seconds = clockSeconds(a.text);
             break;
         case Verb::User:
-        case Verb::Organisation:
-            a.text = w.rest(1);
-            break;
+        case Verb::Organisation: a.text = w.rest(1); break;
         case Verb::HostVersion:
             wordCount(w, 2, 2, "host-version NUMBER");
             a.number = number(w.words[1]);
@@ -359,10 +353,8 @@ bool setsUpHost(Verb verb) {
         case Verb::User:
         case Verb::Organisation:
         case Verb::HostVersion:
-        case Verb::Server:
-            return true;
-        default:
-            return false;
+        case Verb::Server: return true;
+        default: return false;
     }
 }
 

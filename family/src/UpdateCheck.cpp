@@ -105,10 +105,8 @@ void vxBasePrefs::verifyVersionOKCB() {
 
     frequencyField.setText(lastFrequencyText);
     autoCheckBox.setState(autoCheck ? Checkbox::OnState : Checkbox::OffState);
-    if (autoCheck)
-        frequencyField.focus();
-    else
-        frequencyField.blur();
+    if (autoCheck) frequencyField.focus();
+    else frequencyField.blur();
     updateDialog.show();
     processVersionCheck();
     // A check started while the dialog showed keeps its own flag.
@@ -181,10 +179,8 @@ void vxBasePrefs::__autoVcheckTxtChangingCB() {
     // Without a typed character there is nothing to judge: the text as it was stays.
     const unsigned char first = typed.empty() ? 0 : static_cast<unsigned char>(typed.front());
     const bool accepted = (first >= '0' && first <= '9') || first == 0x7F || first == 0xEF;
-    if (accepted)
-        lastFrequencyText = frequencyField.text();
-    else
-        frequencyField.setText(lastFrequencyText);
+    if (accepted) lastFrequencyText = frequencyField.text();
+    else frequencyField.setText(lastFrequencyText);
 }
 
 void vxBasePrefs::__autoVCheckTxtCB() { frequencyField.blur(); }

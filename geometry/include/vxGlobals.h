@@ -44,8 +44,8 @@ public:
     bool mouseDownPass = false;
     bool dragging = false;
 
-    double planScale = 0.25;     // drawing inches per layout foot
-    double trackCenters = 2.0;   // layout inches between track centres
+    double planScale = 0.25;    // drawing inches per layout foot
+    double trackCenters = 2.0;  // layout inches between track centres
     double turnoutNumber = 6.0;
     double panelTurnout = 6.0;
     double panelRadius = 24.0;

@@ -23,9 +23,7 @@ void vxGlobals::setTrackDefaults() {
     flipSide = false;
 }
 
-void vxGlobals::setAngleDefaults() {
-    hitTangentAngle = dragAngle = workAngle = constrainedAngle = hdi::core::Angle();
-}
+void vxGlobals::setAngleDefaults() { hitTangentAngle = dragAngle = workAngle = constrainedAngle = hdi::core::Angle(); }
 
 void vxGlobals::setPathDefaults() {
     refPath = newPath = newPath2 = nullptr;

@@ -58,17 +58,10 @@ void Plugin::AdjustCursor() {
     if (!hit) return;
     int column = 0;
     switch (hit->hitType()) {
-        case hdi::core::NoHitType:
-            column = 0;
-            break;
-        case hdi::core::SegmentHitType:
-            column = 1;
-            break;
-        case hdi::core::SegPointHitType:
-            column = 2;
-            break;
-        default:
-            return;
+        case hdi::core::NoHitType: column = 0; break;
+        case hdi::core::SegmentHitType: column = 1; break;
+        case hdi::core::SegPointHitType: column = 2; break;
+        default: return;
     }
     const hdi::core::Cursor* rows[][3] = {
         {&turnoutCursor, &turnoutSegmentCursor, &turnoutAnchorCursor},
@@ -86,16 +79,11 @@ void Plugin::AdjustCursor() {
 }
 
 void Plugin::goTPTool() {
-    if (selectedToolNumber == turnoutToolNumber)
-        vx::geo::drawTurnout();
-    else if (selectedToolNumber == curveToolNumber)
-        vx::geo::drawCurve();
-    else if (selectedToolNumber == crossoverToolNumber)
-        vx::geo::drawCrossover();
-    else if (selectedToolNumber == lineToolNumber)
-        vx::geo::drawStraightLine();
-    else if (selectedToolNumber == stubToolNumber)
-        vx::geo::drawStub();
+    if (selectedToolNumber == turnoutToolNumber) vx::geo::drawTurnout();
+    else if (selectedToolNumber == curveToolNumber) vx::geo::drawCurve();
+    else if (selectedToolNumber == crossoverToolNumber) vx::geo::drawCrossover();
+    else if (selectedToolNumber == lineToolNumber) vx::geo::drawStraightLine();
+    else if (selectedToolNumber == stubToolNumber) vx::geo::drawStub();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,16 +241,13 @@ void Plugin::__keyRightCB() {
 }
 
 void Plugin::__keyUpCB() {
-    if (turnoutInUse(*this))
-        step(vxg.turnoutNumber, kTurnoutStep, vx::accepts::turnout);
-    else if (selectedToolNumber == curveToolNumber)
-        step(vxg.curveRadius, vxg.trackCenters, vx::accepts::radius);
+    if (turnoutInUse(*this)) step(vxg.turnoutNumber, kTurnoutStep, vx::accepts::turnout);
+    else if (selectedToolNumber == curveToolNumber) step(vxg.curveRadius, vxg.trackCenters, vx::accepts::radius);
     updatePanel();
 }
 
 void Plugin::__keyDownCB() {
-    if (turnoutInUse(*this))
-        step(vxg.turnoutNumber, -kTurnoutStep, vx::accepts::turnout);
+    if (turnoutInUse(*this)) step(vxg.turnoutNumber, -kTurnoutStep, vx::accepts::turnout);
     else if (selectedToolNumber == curveToolNumber && vxg.curveRadius > kSmallestShrinkingRadius)
         step(vxg.curveRadius, -vxg.trackCenters, vx::accepts::radius);
     updatePanel();

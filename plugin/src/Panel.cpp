@@ -253,12 +253,8 @@ void Plugin::__pnlTrackCtrChangedCB() {
 
 void Plugin::__pnlEasementChkChangedCB() {
     switch (easementCheckbox.state()) {
-        case hdi::core::Checkbox::OnState:
-            vxg.easement = true;
-            break;
-        case hdi::core::Checkbox::OffState:
-            vxg.easement = false;
-            break;
+        case hdi::core::Checkbox::OnState: vxg.easement = true; break;
+        case hdi::core::Checkbox::OffState: vxg.easement = false; break;
         default:
             vxg.easement = false;
             hdi::core::alerts::message(kEasementMessage);

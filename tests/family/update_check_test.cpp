@@ -107,9 +107,7 @@ TEST_F(UpdateCheck, EachAnswerAndFailureIsHandledForAnAutomaticAndAUserCheck) {
             std::unique_ptr<RefusingPort> refusing;
             const auto answering = [&](const std::string&) { return TlsTestServer::Reply{c.response}; };
             switch (c.reach) {
-                case Reach::Answer:
-                    serve(answering);
-                    break;
+                case Reach::Answer: serve(answering); break;
                 case Reach::StallAfterRequest:
                     net().setTimeouts(3s, 300ms);
                     serve([](const std::string&) { return TlsTestServer::Reply{"", true}; });
@@ -126,11 +124,8 @@ TEST_F(UpdateCheck, EachAnswerAndFailureIsHandledForAnAutomaticAndAUserCheck) {
                     net().setTrustedCertificate("");
                     serve(answering);
                     break;
-                case Reach::OtherName:
-                    serve(answering, &certs.otherName);
-                    break;
-                case Reach::NoRoute:
-                    break;
+                case Reach::OtherName: serve(answering, &certs.otherName); break;
+                case Reach::NoRoute: break;
             }
             const bool shown = userAsked ? !c.dialogLine.empty() : c.shownWhenAutomatic;
             std::string lineShown;
@@ -147,10 +142,8 @@ TEST_F(UpdateCheck, EachAnswerAndFailureIsHandledForAnAutomaticAndAUserCheck) {
             }
             const std::string alert = userAsked ? c.userAlert : "";
             EXPECT_EQ(alertTexts(), alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{alert});
-            if (shown)
-                expectScheduledAWeekAhead();
-            else
-                expectUnchangedSchedule();
+            if (shown) expectScheduledAWeekAhead();
+            else expectUnchangedSchedule();
             EXPECT_FALSE(prefs->userInitiated);
             EXPECT_TRUE(ui().failures().empty()) << ui().failures().front();
             for (const auto& server : servers) EXPECT_LE(server->requests().size(), 1u);  // nothing followed

@@ -199,17 +199,10 @@ TEST_F(UpdateDialog, BothButtonsReadTheFieldScheduleSaveAndGetUpdateOpensTheDown
         app().appInfo().openedUrls.clear();
         UiAction press = UiAction::pressReturn();
         switch (c.press) {
-            case Press::NotNow:
-                press = UiAction::click(WidgetQuery::index(kNotNow));
-                break;
-            case Press::GetUpdate:
-                press = UiAction::click(WidgetQuery::index(kGetUpdate));
-                break;
-            case Press::Return:
-                break;
-            case Press::CommandPeriod:
-                press = UiAction::pressCommandPeriod();
-                break;
+            case Press::NotNow: press = UiAction::click(WidgetQuery::index(kNotNow)); break;
+            case Press::GetUpdate: press = UiAction::click(WidgetQuery::index(kGetUpdate)); break;
+            case Press::Return: break;
+            case Press::CommandPeriod: press = UiAction::pressCommandPeriod(); break;
         }
         checkAndRespond({typeInField(c.keys, UiAction::ReplaceAll), press});
 

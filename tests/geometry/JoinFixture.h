@@ -46,7 +46,9 @@ protected:
     static std::vector<std::string> alertLog() {
         std::vector<std::string> out;
         for (const auto& a : app().alerts()) {
-            const char* kind = a.kind == host::AlertRecord::Error ? "error" : a.kind == host::AlertRecord::Message ? "message" : "beep";
+            const char* kind = a.kind == host::AlertRecord::Error     ? "error"
+                               : a.kind == host::AlertRecord::Message ? "message"
+                                                                      : "beep";
             out.push_back(std::string(kind) + ": " + a.text);
         }
         return out;

@@ -35,40 +35,36 @@ INSTANTIATE_TEST_SUITE_P(FortyFiveDegreeGrid, ConstrainToTest,
                          testing::Values(ConstrainCase{10, 0, 45, 45, 0}, ConstrainCase{22.5, 0, 45, 45, 0},
                                          ConstrainCase{22.6, 0, 45, 45, 45}, ConstrainCase{30, 0, 45, 45, 45},
                                          ConstrainCase{-22.5, 0, 45, 45, 0}, ConstrainCase{67.5, 0, 45, 45, 45},
-                                         ConstrainCase{-67.5, 0, 45, 45, -90},
-                                         ConstrainCase{112.5, 0, 45, 45, 90},
-                                         ConstrainCase{157.5, 0, 45, 45, 135},
-                                         ConstrainCase{-157.5, 0, 45, 45, -180},
+                                         ConstrainCase{-67.5, 0, 45, 45, -90}, ConstrainCase{112.5, 0, 45, 45, 90},
+                                         ConstrainCase{157.5, 0, 45, 45, 135}, ConstrainCase{-157.5, 0, 45, 45, -180},
                                          ConstrainCase{179, 0, 45, 45, -180}, ConstrainCase{180, 0, 45, 45, -180},
                                          ConstrainCase{-179, 0, 45, 45, -180},
-                                         ConstrainCase{200, 0, 45, 45, -180},    // folded to -160 first
+                                         ConstrainCase{200, 0, 45, 45, -180},     // folded to -160 first
                                          ConstrainCase{-600, 0, 45, 45, -240}));  // still out after one fold
 
 // The reference path's direction or its reverse, whichever is nearer the drag.
 INSTANTIATE_TEST_SUITE_P(PathDirection, ConstrainToTest,
                          testing::Values(ConstrainCase{10, 0, 180, 180, 0}, ConstrainCase{90, 0, 180, 180, 0},
-                                         ConstrainCase{-90, 0, 180, 180, 0},
-                                         ConstrainCase{100, 0, 180, 180, -180},
+                                         ConstrainCase{-90, 0, 180, 180, 0}, ConstrainCase{100, 0, 180, 180, -180},
                                          ConstrainCase{-100, 0, 180, 180, -180},
                                          ConstrainCase{170, -170, 180, 180, -170},
-                                         ConstrainCase{30, 120, 180, 180, 120},
-                                         ConstrainCase{-60, 30, 180, 180, 30},
+                                         ConstrainCase{30, 120, 180, 180, 120}, ConstrainCase{-60, 30, 180, 180, 30},
                                          ConstrainCase{0, 200, 180, 180, 20},    // base folded to -160
                                          ConstrainCase{0, -600, 180, 180, 0}));  // base out: angle as given
 
-INSTANTIATE_TEST_SUITE_P(
-    OddArguments, ConstrainToTest,
-    testing::Values(ConstrainCase{30, 10, 45, 0, 30},    // no window: unchanged
-                    ConstrainCase{30, 10, 0, 45, 30},    // no step: unchanged
-                    ConstrainCase{30, 0, 90, 10, 90},    // no window holds 30: the scan ends at 450
-                    // A negative step is the same grid as its size, and the scan still ends.
-                    ConstrainCase{30, 0, -90, 10, 90}, ConstrainCase{100, 0, -180, 180, -180},
-                    ConstrainCase{30, 0, -45, 45, 45},
-                    // A negative window holds what its size holds.
-                    ConstrainCase{30, 0, 45, -45, 45}, ConstrainCase{30, 0, 90, -10, 90},
-                    // Steps too fine to scan, down to one that could not move the scan at all.
-                    ConstrainCase{30, 0, 1e-300, 1e-300, 30}, ConstrainCase{30, 0, 1e-9, 1e-12, 30},
-                    ConstrainCase{200, 0, 1e-9, 1e-9, -160}));
+INSTANTIATE_TEST_SUITE_P(OddArguments, ConstrainToTest,
+                         testing::Values(ConstrainCase{30, 10, 45, 0, 30},  // no window: unchanged
+                                         ConstrainCase{30, 10, 0, 45, 30},  // no step: unchanged
+                                         ConstrainCase{30, 0, 90, 10, 90},  // no window holds 30: the scan ends at 450
+                                         // A negative step is the same grid as its size, and the scan still ends.
+                                         ConstrainCase{30, 0, -90, 10, 90}, ConstrainCase{100, 0, -180, 180, -180},
+                                         ConstrainCase{30, 0, -45, 45, 45},
+                                         // A negative window holds what its size holds.
+                                         ConstrainCase{30, 0, 45, -45, 45}, ConstrainCase{30, 0, 90, -10, 90},
+                                         // Steps too fine to scan, down to one that could not move the scan at all.
+                                         ConstrainCase{30, 0, 1e-300, 1e-300, 30},
+                                         ConstrainCase{30, 0, 1e-9, 1e-12, 30},
+                                         ConstrainCase{200, 0, 1e-9, 1e-9, -160}));
 
 TEST(ConstrainTo, NonFiniteArgumentsEnd) {
     const double inf = std::numeric_limits<double>::infinity();
@@ -95,19 +91,18 @@ TEST_P(IsClockwiseTest, TellsTheSideOfTheShortestTurn) {
     EXPECT_EQ(isClockwise(c.a, c.b), c.clockwise) << "from " << c.a << " to " << c.b;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, IsClockwiseTest,
-    testing::Values(TurnCase{10, 15, false}, TurnCase{30, 0, true}, TurnCase{0, 30, false},
-                    TurnCase{180, 0, true}, TurnCase{0, 180, false}, TurnCase{-180, 0, false},
-                    TurnCase{190, 0, false}, TurnCase{0, 190, true}, TurnCase{45, -45, true},
-                    TurnCase{350, 10, false},
-                    // Many turns away: reduced exactly, without walking every turn.
-                    TurnCase{0, 360.0 * 1099511627776.0 + 10.0, false},
-                    TurnCase{0, 360.0 * 1099511627776.0 - 10.0, true}, TurnCase{0, -900, true},
-                    TurnCase{0, 900, false},
-                    // No direction at all: neither side, and the reduction ends.
-                    TurnCase{0, std::numeric_limits<double>::infinity(), false},
-                    TurnCase{std::numeric_limits<double>::quiet_NaN(), 0, false}));
+INSTANTIATE_TEST_SUITE_P(Turns, IsClockwiseTest,
+                         testing::Values(TurnCase{10, 15, false}, TurnCase{30, 0, true}, TurnCase{0, 30, false},
+                                         TurnCase{180, 0, true}, TurnCase{0, 180, false}, TurnCase{-180, 0, false},
+                                         TurnCase{190, 0, false}, TurnCase{0, 190, true}, TurnCase{45, -45, true},
+                                         TurnCase{350, 10, false},
+                                         // Many turns away: reduced exactly, without walking every turn.
+                                         TurnCase{0, 360.0 * 1099511627776.0 + 10.0, false},
+                                         TurnCase{0, 360.0 * 1099511627776.0 - 10.0, true}, TurnCase{0, -900, true},
+                                         TurnCase{0, 900, false},
+                                         // No direction at all: neither side, and the reduction ends.
+                                         TurnCase{0, std::numeric_limits<double>::infinity(), false},
+                                         TurnCase{std::numeric_limits<double>::quiet_NaN(), 0, false}));
 
 TEST(Within, IncludesBothEndsInEitherOrder) {
     EXPECT_TRUE(within(5, 10, 0));

@@ -17,7 +17,6 @@ using hdi::core::Angle;
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
-
 class BatchJoinTest : public JoinTest {
 protected:
     void SetUp() override {
@@ -167,7 +166,8 @@ TEST_P(AssimLimitTest, PassesOverPairsPastTheLimit) {
     vx::conc::assimSelectedPaths(kDistance, kVariance, kAlign);
 
     EXPECT_EQ(vxg.tooManyPoints, c.flagged);
-    EXPECT_EQ(alertLog(), c.alerted ? std::vector<std::string>{"error: " + kTooManyPoints} : std::vector<std::string>{});
+    EXPECT_EQ(alertLog(),
+              c.alerted ? std::vector<std::string>{"error: " + kTooManyPoints} : std::vector<std::string>{});
     EXPECT_EQ(alive(b), !c.joins);
     if (c.joins) EXPECT_EQ(anchorsOf(a).size(), static_cast<std::size_t>(c.anchorsOfSelected + c.anchorsOfOther - 1));
     else EXPECT_EQ(anchorsOf(a), aBefore);
@@ -177,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Boundary, AssimLimitTest,
                          testing::Values(AssimLimitCase{"SegmentsSumTo31999", 16000, 16001, false, false, true},
                                          AssimLimitCase{"SegmentsSumTo32000", 16000, 16002, false, true, false},
                                          AssimLimitCase{"SegmentsSumTo32001", 16000, 16003, true, false, false}),
-                         [](const testing::TestParamInfo<AssimLimitCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<AssimLimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- Closing a path whose ends meet.
 
@@ -210,21 +212,20 @@ TEST_P(CloseClosePathTest, ClosesOnlyAnOpenPathWhoseEndsMeetWithoutTooSharpATurn
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, CloseClosePathTest,
-    testing::Values(
-        CloseCase{"EndsMeet", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.3, 0.2}}, false, true},
-        // The end test is strict in each coordinate.
-        CloseCase{"EndsHalfAPointApart", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.5, 0}}, false, false},
-        // Arriving at about 135 degrees against leaving at 0.
-        CloseCase{"TurnTooSharp", {{0, 0}, {10, 0}, {10, 10}, {0.1, -0.1}}, false, false},
-        CloseCase{"AlreadyClosed", {{0, 0}, {10, 0}, {10, 10}, {0, 0.1}}, true, false},
-        // Its one anchor is both ends; merging it with itself would leave nothing.
-        CloseCase{"OneAnchor", {{0, 0}}, false, false}),
+    testing::Values(CloseCase{"EndsMeet", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.3, 0.2}}, false, true},
+                    // The end test is strict in each coordinate.
+                    CloseCase{"EndsHalfAPointApart", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.5, 0}}, false, false},
+                    // Arriving at about 135 degrees against leaving at 0.
+                    CloseCase{"TurnTooSharp", {{0, 0}, {10, 0}, {10, 10}, {0.1, -0.1}}, false, false},
+                    CloseCase{"AlreadyClosed", {{0, 0}, {10, 0}, {10, 10}, {0, 0.1}}, true, false},
+                    // Its one anchor is both ends; merging it with itself would leave nothing.
+                    CloseCase{"OneAnchor", {{0, 0}}, false, false}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchJoinTest, ClosingMergesTheEndsIntoOneSmoothAnchorWithTheOuterHandles) {
-    ArtObject* art = path({ArtboardSegPoint({0, 0}, {0, 0}, {3, 0}, true), ArtboardSegPoint({10, 0}, {10, 0}, {10, 0}, true),
-                           ArtboardSegPoint({10, 10}, {10, 10}, {10, 10}, true),
-                           ArtboardSegPoint({0.2, 0}, {-2.8, 0}, {0.2, 0}, true)});
+    ArtObject* art = path(
+        {ArtboardSegPoint({0, 0}, {0, 0}, {3, 0}, true), ArtboardSegPoint({10, 0}, {10, 0}, {10, 0}, true),
+         ArtboardSegPoint({10, 10}, {10, 10}, {10, 10}, true), ArtboardSegPoint({0.2, 0}, {-2.8, 0}, {0.2, 0}, true)});
     vx::conc::closeClosePath(art, kDistance, kVariance, kAlign);
     ASSERT_TRUE(art->closed());
     ASSERT_EQ(anchorsOf(art).size(), 3u);
@@ -247,9 +248,9 @@ TEST_F(BatchJoinTest, ClosingNullOrEmptyArtDoesNothing) {
 
 TEST_F(BatchJoinTest, TestmeAlignsTheSecondAnchorOfTheFirstSelectedPathAndKeepsTheLists) {
     const ArtboardPoint out = ArtboardPoint(10, 0) + ArtboardPoint().move(5, Angle(2.0, Angle::DegreesUnits));
-    ArtObject* art = selected(path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true),
-                                    ArtboardSegPoint({10, 0}, {5, 0}, out, true),
-                                    ArtboardSegPoint({20, 0}, {20, 0}, {20, 0}, true)}));
+    ArtObject* art =
+        selected(path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true), ArtboardSegPoint({10, 0}, {5, 0}, out, true),
+                       ArtboardSegPoint({20, 0}, {20, 0}, {20, 0}, true)}));
     vxg.alignTolerance = 1.0;
 
     vx::conc::testme();
@@ -261,8 +262,8 @@ TEST_F(BatchJoinTest, TestmeAlignsTheSecondAnchorOfTheFirstSelectedPathAndKeepsT
     EXPECT_EQ(vx::conc::vPaths, std::vector<ArtObject*>{art});
 
     vxg.alignTolerance = 0.5;  // the same bend now exceeds twice the tolerance
-    ArtObject* other = selected(path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true),
-                                      ArtboardSegPoint({10, 0}, {5, 0}, out, true)}));
+    ArtObject* other =
+        selected(path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true), ArtboardSegPoint({10, 0}, {5, 0}, out, true)}));
     doc->setSelected(art, false);
     vx::conc::testme();
     EXPECT_EQ(anchorsOf(other)[1].in, ArtboardPoint(5, 0));

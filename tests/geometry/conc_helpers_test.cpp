@@ -32,6 +32,8 @@ TEST_P(ConcAverageSegPointsTest, TakesTheMidpointAndTheHandlesByItsRule) {
     EXPECT_EQ(s2, GetParam().s2);
 }
 
+// One case a line, so the cases read as a table.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Handles, ConcAverageSegPointsTest,
     testing::Values(
@@ -46,13 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"OnlySecondHasAnOutHandle", {{0, 0}, {0, 0}, {0, 0}, true}, {{2, 2}, {2, 2}, {3, 2}, true},
                   {{1, 1}, {1, 1}, {0, 0}, false}}),
     [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct AlignCase {
     const char* name;
     double bendDegrees;
     int mode;
-    bool turned;        // handles brought onto one line
-    bool madeSmooth;    // corner flag cleared
+    bool turned;      // handles brought onto one line
+    bool madeSmooth;  // corner flag cleared
 };
 
 class AlignSegPtHandlesTest : public testing::TestWithParam<AlignCase> {};
@@ -86,6 +89,8 @@ TEST_P(AlignSegPtHandlesTest, ActsByModeWhenTheBendIsWithinTwiceTheTolerance) {
     }
 }
 
+// One case a line, so the cases read as a table.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Modes, AlignSegPtHandlesTest,
                          testing::Values(AlignCase{"Mode2Turns", 2.0, 2, true, false},
                                          AlignCase{"Mode2RightBendTurns", -2.0, 2, true, false},
@@ -96,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, AlignSegPtHandlesTest,
                                          AlignCase{"Mode2TooBent", 2.1, 2, false, false},
                                          AlignCase{"Mode1TooBent", 2.1, 1, false, false}),
                          [](const testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(AlignSegPtHandles, LeavesAnAnchorWithoutBothHandlesAlone) {
     for (int mode : {1, 2, 3}) {
@@ -139,7 +145,8 @@ TEST_F(ConcHelpersTest, SafelyDisposeArtClearsTheVariableAndTheFirstListEntries)
 }
 
 TEST_F(ConcHelpersTest, GetPathSegPtClampsToTheLastAnchorAndGivesAPlainCornerForNoAnchors) {
-    ArtObject* art = path({ArtboardSegPoint({0, 0}, {0, 0}, {1, 0}, false), ArtboardSegPoint({5, 0}, {4, 0}, {5, 0}, false)});
+    ArtObject* art =
+        path({ArtboardSegPoint({0, 0}, {0, 0}, {1, 0}, false), ArtboardSegPoint({5, 0}, {4, 0}, {5, 0}, false)});
     EXPECT_EQ(vx::conc::getPathSegPt(art, 0), anchorsOf(art)[0]);
     EXPECT_EQ(vx::conc::getPathSegPt(art, 1), anchorsOf(art)[1]);
     EXPECT_EQ(vx::conc::getPathSegPt(art, 7), anchorsOf(art)[1]);
@@ -151,9 +158,9 @@ TEST_F(ConcHelpersTest, GetPathSegPtClampsToTheLastAnchorAndGivesAPlainCornerFor
 
 TEST_F(ConcHelpersTest, SegmentHelpersReadTheFirstAndLastSegments) {
     // A straight first segment heading up, a curved last one arriving heading right.
-    ArtObject* art = path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true),
-                           ArtboardSegPoint({0, -10}, {0, -10}, {0, -15}, false),
-                           ArtboardSegPoint({10, -20}, {5, -20}, {10, -20}, false)});
+    ArtObject* art =
+        path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true), ArtboardSegPoint({0, -10}, {0, -10}, {0, -15}, false),
+              ArtboardSegPoint({10, -20}, {5, -20}, {10, -20}, false)});
     hdi::core::Art a(art);
     EXPECT_TRUE(vx::conc::isStraightBez(art, 1));
     EXPECT_FALSE(vx::conc::isStraightBez(art, 0));
@@ -180,7 +187,8 @@ TEST_F(ConcHelpersTest, IsSimpleSegPtWantsBothHandlesExactlyOnTheAnchor) {
 }
 
 TEST_F(ConcHelpersTest, ExtendPathMovesTheLastEndToThePointAsAPlainCorner) {
-    ArtObject* art = path({ArtboardSegPoint({0, 0}, {0, 0}, {2, 0}, false), ArtboardSegPoint({10, 0}, {8, 0}, {12, 0}, false)});
+    ArtObject* art =
+        path({ArtboardSegPoint({0, 0}, {0, 0}, {2, 0}, false), ArtboardSegPoint({10, 0}, {8, 0}, {12, 0}, false)});
     vx::conc::extendPath(art, {20, 5});
     ASSERT_EQ(anchorsOf(art).size(), 2u);
     EXPECT_EQ(anchorsOf(art)[0], ArtboardSegPoint({0, 0}, {0, 0}, {2, 0}, false));
@@ -192,7 +200,8 @@ TEST_F(ConcHelpersTest, ExtendPathMovesTheLastEndToThePointAsAPlainCorner) {
 }
 
 TEST_F(ConcHelpersTest, ReverseAIPathTurnsTheAnchorOrderAndTheHandles) {
-    ArtObject* art = path({ArtboardSegPoint({0, 0}, {0, 0}, {2, 0}, false), ArtboardSegPoint({10, 0}, {8, 0}, {10, 0}, false)});
+    ArtObject* art =
+        path({ArtboardSegPoint({0, 0}, {0, 0}, {2, 0}, false), ArtboardSegPoint({10, 0}, {8, 0}, {10, 0}, false)});
     vx::conc::reverseAIPath(art);
     EXPECT_EQ(anchorsOf(art), (std::vector<ArtboardSegPoint>{ArtboardSegPoint({10, 0}, {10, 0}, {8, 0}, false),
                                                              ArtboardSegPoint({0, 0}, {2, 0}, {0, 0}, false)}));

@@ -18,7 +18,6 @@ using hdi::core::Angle;
 using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
-
 class ConcatTest : public JoinTest {
 protected:
     bool join(ArtObject*& a, ArtObject*& b) { return vx::conc::concat_path(a, b, kDistance, kVariance, kAlign); }
@@ -165,9 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, ConcatRouteChoiceTest,
 // at (10, 0) heading right. Route 1 (first ends) turns 180 degrees, route 2 (A's last to B's
 // first) turns 0.
 TEST_F(ConcatTest, OnATieTheEarlierRouteIsTheOnlyOneTried) {
-    auto loop = [&](double lastY) {
-        return line({{10, 0.3}, {20, 0.3}, {20, 10}, {0, 10}, {0, lastY}, {10, lastY}});
-    };
+    auto loop = [&](double lastY) { return line({{10, 0.3}, {20, 0.3}, {20, 10}, {0, 10}, {0, lastY}, {10, lastY}}); };
     ArtObject* tiedA = loop(-0.3);  // both of A's ends exactly 0.3 from B's first end
     ArtObject* b = line({{10, 0}, {20, 0}});
     EXPECT_EQ(vx::conc::tangentVariance(tiedA, b, 1), 180.0);
@@ -253,7 +250,8 @@ TEST_P(ConcatCollinearTest, DropsBothEndAnchorsOnlyWhenTheChordsDifferByLessThan
     if (GetParam().anchorsDropped) {
         EXPECT_EQ(pointsOf(a), (std::vector<ArtboardPoint>{{-20, 0}, {-10, 0}, far, far + ArtboardPoint(0, 10)}));
     } else {
-        ASSERT_EQ(pointsOf(a), (std::vector<ArtboardPoint>{{-20, 0}, {-10, 0}, {0, 0}, far, far + ArtboardPoint(0, 10)}));
+        ASSERT_EQ(pointsOf(a),
+                  (std::vector<ArtboardPoint>{{-20, 0}, {-10, 0}, {0, 0}, far, far + ArtboardPoint(0, 10)}));
         EXPECT_FALSE(anchorsOf(a)[2].corner);
     }
 }
@@ -261,12 +259,14 @@ TEST_P(ConcatCollinearTest, DropsBothEndAnchorsOnlyWhenTheChordsDifferByLessThan
 INSTANTIATE_TEST_SUITE_P(OneDegree, ConcatCollinearTest,
                          testing::Values(CollinearCase{"Chords0_99Apart", 0.99, true},
                                          CollinearCase{"Chords1_0Apart", 1.0, false}),
-                         [](const testing::TestParamInfo<CollinearCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CollinearCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ConcatTest, ACurvedEndSegmentKeepsTheMergedAnchorEvenWhenTheChordsAgree) {
     // A's last segment bulges (handles off the chord); its chord runs along 0 degrees like B's.
-    ArtObject* a = path({ArtboardSegPoint({-10, 0}, {-10, 0}, {-7, -3}, true),
-                         ArtboardSegPoint({0, 0}, {-3, -3}, {0, 0}, true)});
+    ArtObject* a =
+        path({ArtboardSegPoint({-10, 0}, {-10, 0}, {-7, -3}, true), ArtboardSegPoint({0, 0}, {-3, -3}, {0, 0}, true)});
     ArtObject* b = line({{0, 0}, {10, 0}});
     EXPECT_TRUE(join(a, b));
     ASSERT_EQ(anchorsOf(a).size(), 3u);
@@ -275,10 +275,10 @@ TEST_F(ConcatTest, ACurvedEndSegmentKeepsTheMergedAnchorEvenWhenTheChordsAgree) 
 }
 
 TEST_F(ConcatTest, TheMergedAnchorLiesMidwayWithTheArrivingAndLeavingHandles) {
-    ArtObject* a = path({ArtboardSegPoint({-10, 0}, {-10, 0}, {-10, 0}, true),
-                         ArtboardSegPoint({0, 0}, {-4, 1}, {3, 3}, true)});
-    ArtObject* b = path({ArtboardSegPoint({0.2, 0.2}, {-5, -5}, {4, -2}, true),
-                         ArtboardSegPoint({10, 0}, {10, 0}, {10, 0}, true)});
+    ArtObject* a =
+        path({ArtboardSegPoint({-10, 0}, {-10, 0}, {-10, 0}, true), ArtboardSegPoint({0, 0}, {-4, 1}, {3, 3}, true)});
+    ArtObject* b = path(
+        {ArtboardSegPoint({0.2, 0.2}, {-5, -5}, {4, -2}, true), ArtboardSegPoint({10, 0}, {10, 0}, {10, 0}, true)});
     EXPECT_TRUE(join(a, b));
     ASSERT_EQ(anchorsOf(a).size(), 3u);
     EXPECT_EQ(anchorsOf(a)[1], ArtboardSegPoint({0.1, 0.1}, {-4, 1}, {4, -2}, false));
@@ -302,8 +302,8 @@ TEST_P(ConcatAlignTest, BringsHandlesBendingByAtMostTwiceTheToleranceOntoOneLine
     ASSERT_EQ((arriving.delta(leaving) / 2.0).asDegrees() <= kAlign, GetParam().aligned)
         << "the test geometry falls on the wrong side of the boundary";
 
-    ArtObject* a = path({ArtboardSegPoint({-10, 0}, {-10, 0}, {-10, 0}, true),
-                         ArtboardSegPoint({0, 0}, {-5, 0}, {0, 0}, true)});
+    ArtObject* a =
+        path({ArtboardSegPoint({-10, 0}, {-10, 0}, {-10, 0}, true), ArtboardSegPoint({0, 0}, {-5, 0}, {0, 0}, true)});
     ArtObject* b = path({ArtboardSegPoint({0, 0}, {0, 0}, outHandle, true),
                          ArtboardSegPoint(toward(GetParam().bendDegrees, 20), toward(GetParam().bendDegrees, 20),
                                           toward(GetParam().bendDegrees, 20), true)});

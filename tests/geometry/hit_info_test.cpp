@@ -63,7 +63,10 @@ TEST_F(HitInfoTest, WhereOnThePathTheDragBegan) {
 TEST_F(HitInfoTest, EndsCountWithinHalfAPointInEachCoordinate) {
     // Segment hits on a diagonal, at the hit point's offset from the end anchor.
     ArtObject* diagonal = line({{0, 0}, {100, 100}});
-    struct Case { double offset; std::int16_t place; };
+    struct Case {
+        double offset;
+        std::int16_t place;
+    };
     const Case fromFirst[] = {{0.4, kAtFirstEnd}, {0.5, kElsewhereOnPath}};
     for (const auto& c : fromFirst) {
         mouseDownAt({c.offset, c.offset}, SegmentHitRequest, 0.1);
@@ -165,10 +168,13 @@ TEST_F(HitInfoTest, LockedAndHiddenArtIsStillAnalysedButNotEditable) {
     ArtObject* empty = line({});
     doc->addLayer("Locked")->locked = true;
     doc->setCurrentLayer(doc->layers().back().get());
-    struct Case { const char* what; ArtObject* art; bool editable; };
-    const Case cases[] = {{"plain path", plain, true},   {"locked path", locked, false},
-                          {"hidden path", hidden, false}, {"group", group, false},
-                          {"null", nullptr, false},       {"empty path", empty, false}};
+    struct Case {
+        const char* what;
+        ArtObject* art;
+        bool editable;
+    };
+    const Case cases[] = {{"plain path", plain, true}, {"locked path", locked, false}, {"hidden path", hidden, false},
+                          {"group", group, false},     {"null", nullptr, false},       {"empty path", empty, false}};
     for (const auto& c : cases) EXPECT_EQ(vx::geo::isEditablePath(c.art), c.editable) << c.what;
     doc->layers().back()->locked = true;
     EXPECT_FALSE(vx::geo::isEditablePath(inLockedLayer));  // locked through its layer
@@ -221,7 +227,7 @@ TEST_F(HitInfoTest, PathHelpers) {
 
 TEST_F(HitInfoTest, DirectionHelpersNoToolCalls) {
     ArtObject* right = line({{0, 0}, {10, 0}, {10, -10}});  // right, then up
-    ArtObject* left = line({{50, 0}, {40, 0}});              // runs left
+    ArtObject* left = line({{50, 0}, {40, 0}});             // runs left
     Art art(right);
     EXPECT_NEAR(vx::geo::figureBezAngle(art.path(), 0, 0.5), 0, 1e-9);
     EXPECT_NEAR(vx::geo::figureBezAngle(art.path(), 1, 0.5), 90, 1e-9);
@@ -242,7 +248,7 @@ TEST_F(HitInfoTest, DirectionHelpersNoToolCalls) {
 
     // Whole degrees between a's start tangent and b's reversed start tangent.
     Art leftArt(left);
-    EXPECT_EQ(vx::geo::tangentVariance(art.path(), 0, leftArt.path(), 0, 3), 0);    // 0 vs reversed 180
+    EXPECT_EQ(vx::geo::tangentVariance(art.path(), 0, leftArt.path(), 0, 3), 0);     // 0 vs reversed 180
     EXPECT_EQ(vx::geo::tangentVariance(art.path(), 1.9, leftArt.path(), 0, 3), 90);  // 90 vs 0
 
     // The ends closest together, the earlier pair on a tie.

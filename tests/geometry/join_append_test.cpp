@@ -21,8 +21,8 @@ protected:
     // in-handle on the anchor and its out-handle at (13,2).
     void makeTargetAndPiece() {
         target = line({{0, 0}, {10, 0}});
-        piece = path({ArtboardSegPoint({10, 2}, {10, 2}, {13, 2}, false),
-                      ArtboardSegPoint({20, 2}, {17, 2}, {20, 2}, false)});
+        piece = path(
+            {ArtboardSegPoint({10, 2}, {10, 2}, {13, 2}, false), ArtboardSegPoint({20, 2}, {17, 2}, {20, 2}, false)});
         vxg.refPath = target;
         vxg.newPath = piece;
     }
@@ -59,14 +59,13 @@ TEST_P(AppendPathMergeTest, MergesTheTouchingAnchorsIntoOneSmoothAnchor) {
     EXPECT_TRUE(alertLog().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Handles, AppendPathMergeTest,
-    testing::Values(
-        // The handle arriving at the target's end and the one leaving the piece's start.
-        MergeCase{"KeepsOuterHandles", false, ArtboardSegPoint({10, 1}, {10, 0}, {13, 2}, false)},
-        // Midpoints of the two in-handles and of the two out-handles.
-        MergeCase{"AveragesHandles", true, ArtboardSegPoint({10, 1}, {10, 1}, {11.5, 1}, false)}),
-    [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Handles, AppendPathMergeTest,
+                         testing::Values(
+                             // The handle arriving at the target's end and the one leaving the piece's start.
+                             MergeCase{"KeepsOuterHandles", false, ArtboardSegPoint({10, 1}, {10, 0}, {13, 2}, false)},
+                             // Midpoints of the two in-handles and of the two out-handles.
+                             MergeCase{"AveragesHandles", true, ArtboardSegPoint({10, 1}, {10, 1}, {11.5, 1}, false)}),
+                         [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AppendPathTest, WithoutMergeAppendsEveryAnchorAndLeavesTheJointAlone) {
     makeTargetAndPiece();
@@ -150,9 +149,9 @@ TEST_P(AppendPathLimitTest, JoinsUpTo32000AnchorsAndRefusesBeyondWithTheTargetAn
 
 INSTANTIATE_TEST_SUITE_P(
     Boundary, AppendPathLimitTest,
-    testing::Values(LimitCase{"CrossoverOnto31998Merged", 31998, 3, true, true},    // 31997 + 3 = 32000
-                    LimitCase{"CrossoverOnto31999Merged", 31999, 3, true, false},   // 31998 + 3 = 32001
-                    LimitCase{"CrossoverOnto31997Unmerged", 31997, 3, false, true}, // 31997 + 3 = 32000
+    testing::Values(LimitCase{"CrossoverOnto31998Merged", 31998, 3, true, true},     // 31997 + 3 = 32000
+                    LimitCase{"CrossoverOnto31999Merged", 31999, 3, true, false},    // 31998 + 3 = 32001
+                    LimitCase{"CrossoverOnto31997Unmerged", 31997, 3, false, true},  // 31997 + 3 = 32000
                     LimitCase{"CrossoverOnto31998Unmerged", 31998, 3, false, false},
                     // 32766 + 2 = 32768 wraps to a negative 16-bit count; the sum must not.
                     LimitCase{"SumPast16Bits", 32767, 2, true, false}),
@@ -177,9 +176,9 @@ TEST_F(AppendPathTest, NullRemovedEmptyOrNonPathArtChangesNothing) {
     const auto targetBefore = anchorsOf(target);
     const auto pieceBefore = anchorsOf(piece);
 
-    const std::vector<std::pair<ArtObject*, ArtObject*>> pairs = {
-        {nullptr, piece}, {target, nullptr}, {empty, piece}, {target, empty},
-        {group, piece},   {removed, piece},  {target, removed}};
+    const std::vector<std::pair<ArtObject*, ArtObject*>> pairs = {{nullptr, piece}, {target, nullptr}, {empty, piece},
+                                                                  {target, empty},  {group, piece},    {removed, piece},
+                                                                  {target, removed}};
     for (const auto& [t, p] : pairs) {
         for (bool merge : {true, false}) vx::geo::appendPath(t, p, merge, false);
     }
@@ -242,13 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RouteCase{"BLastToAFirst", 2, false, true, {{20, 0}, {30, 0}, {0, 0}, {10, 0}}},
                     RouteCase{"LastToFirst", 3, true, false, {{0, 0}, {10, 0}, {20, 0}, {30, 0}}},
                     RouteCase{"LastToLast", 4, true, false, {{0, 0}, {10, 0}, {30, 0}, {20, 0}}},
-                    RouteCase{"NoRoute", 0, true, true, {}},
-                    RouteCase{"UnknownRoute", 5, true, true, {}}),
+                    RouteCase{"NoRoute", 0, true, true, {}}, RouteCase{"UnknownRoute", 5, true, true, {}}),
     [](const testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(JoinTest, GeoConcatPassesMergeAndAverageThrough) {
-    ArtObject* a = path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true), ArtboardSegPoint({10, 0}, {8, 0}, {12, 0}, true)});
-    ArtObject* b = path({ArtboardSegPoint({10, 2}, {8, 2}, {12, 2}, true), ArtboardSegPoint({20, 2}, {20, 2}, {20, 2}, true)});
+    ArtObject* a =
+        path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true), ArtboardSegPoint({10, 0}, {8, 0}, {12, 0}, true)});
+    ArtObject* b =
+        path({ArtboardSegPoint({10, 2}, {8, 2}, {12, 2}, true), ArtboardSegPoint({20, 2}, {20, 2}, {20, 2}, true)});
     vx::geo::concat_path(a, b, 3, true, true);
     ASSERT_EQ(anchorsOf(a).size(), 3u);
     EXPECT_EQ(anchorsOf(a)[1], ArtboardSegPoint({10, 1}, {8, 1}, {12, 1}, false));

@@ -45,12 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A fraction part that rounds to a whole unit carries; a value too small to show reads as zero;
 // values that are no number, or not positive, read as zero too; infinity keeps the stream's word.
-INSTANTIATE_TEST_SUITE_P(
-    Mended, FormatAsFractionTest,
-    testing::Values(FractionCase{0.999999, "1"}, FractionCase{5.999999, "6"}, FractionCase{0.9999951, "1"},
-                    FractionCase{0.999994, "0.99999"}, FractionCase{1e-7, "0"}, FractionCase{0.000004, "0"},
-                    FractionCase{0.000005, "0.00001"}, FractionCase{-0.0, "0"}, FractionCase{kNaN, "0"},
-                    FractionCase{-kInf, "0"}, FractionCase{kInf, "inf"}));
+INSTANTIATE_TEST_SUITE_P(Mended, FormatAsFractionTest,
+                         testing::Values(FractionCase{0.999999, "1"}, FractionCase{5.999999, "6"},
+                                         FractionCase{0.9999951, "1"}, FractionCase{0.999994, "0.99999"},
+                                         FractionCase{1e-7, "0"}, FractionCase{0.000004, "0"},
+                                         FractionCase{0.000005, "0.00001"}, FractionCase{-0.0, "0"},
+                                         FractionCase{kNaN, "0"}, FractionCase{-kInf, "0"}, FractionCase{kInf, "inf"}));
 
 struct NumberCase {
     double value;
@@ -70,10 +70,9 @@ TEST_P(FormatNumberTest, WritesAsTheStreamDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatNumberTest,
                          testing::Values(NumberCase{24, -1, "24"}, NumberCase{0.25, -1, "0.25"},
-                                         NumberCase{1.0 / 3.0, -1, "0.333333"},
-                                         NumberCase{1234567, -1, "1.23457e+06"}, NumberCase{0.00001, -1, "1e-05"},
-                                         NumberCase{2.8125, -1, "2.8125"}, NumberCase{-0.0, -1, "-0"},
-                                         NumberCase{7, 0, "7"}, NumberCase{2.5, 2, "2.50"},
+                                         NumberCase{1.0 / 3.0, -1, "0.333333"}, NumberCase{1234567, -1, "1.23457e+06"},
+                                         NumberCase{0.00001, -1, "1e-05"}, NumberCase{2.8125, -1, "2.8125"},
+                                         NumberCase{-0.0, -1, "-0"}, NumberCase{7, 0, "7"}, NumberCase{2.5, 2, "2.50"},
                                          NumberCase{1.0 / 3.0, 12, "0.33333333"}, NumberCase{17.6, 0, "18"}));
 
 struct ReadCase {
@@ -94,17 +93,18 @@ class FractionValueTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(FractionValueTest, ReadsWholeFractionOrMixed) { expectRead(vx::fractionValue, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FractionValueTest,
-    testing::Values(ReadCase{"6", true, 6}, ReadCase{"1.5", true, 1.5}, ReadCase{"1/2", true, 0.5},
-                    ReadCase{"6 1/2", true, 6.5}, ReadCase{"6  1/2", true, 6.5}, ReadCase{"-1/2", true, -0.5},
-                    ReadCase{"1/2/3", true, 0.5},
-                    ReadCase{"6-1/2", true, 6},  // the dashed text reads back as its whole part
-                    ReadCase{"abc", true, 0}, ReadCase{"", true, 0}, ReadCase{"6 1", true, 6},
-                    ReadCase{"6 ", true, 6}, ReadCase{" 3/4", true, 0.75}, ReadCase{"7.5 (24)", true, 7.5},
-                    // A zero denominator, also one that is missing.
-                    ReadCase{"1/0", false, 0}, ReadCase{"6 1/0", false, 0}, ReadCase{"6/", false, 0},
-                    ReadCase{"6 1/", false, 0}, ReadCase{"6/abc", false, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, FractionValueTest,
+                         testing::Values(ReadCase{"6", true, 6}, ReadCase{"1.5", true, 1.5}, ReadCase{"1/2", true, 0.5},
+                                         ReadCase{"6 1/2", true, 6.5}, ReadCase{"6  1/2", true, 6.5},
+                                         ReadCase{"-1/2", true, -0.5}, ReadCase{"1/2/3", true, 0.5},
+                                         ReadCase{"6-1/2", true, 6},  // the dashed text reads back as its whole part
+                                         ReadCase{"abc", true, 0}, ReadCase{"", true, 0}, ReadCase{"6 1", true, 6},
+                                         ReadCase{"6 ", true, 6}, ReadCase{" 3/4", true, 0.75},
+                                         ReadCase{"7.5 (24)", true, 7.5},
+                                         // A zero denominator, also one that is missing.
+                                         ReadCase{"1/0", false, 0}, ReadCase{"6 1/0", false, 0},
+                                         ReadCase{"6/", false, 0}, ReadCase{"6 1/", false, 0},
+                                         ReadCase{"6/abc", false, 0}));
 
 // Only decimal numbers are read: an optional sign, digits with an optional point, an optional
 // exponent. The words a C library would also take, and hexadecimal, are no number: at the start
@@ -133,18 +133,17 @@ class ScanNumberTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(ScanNumberTest, ReadsTheLeadingNumber) { expectRead(vx::scanNumber, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanNumberTest,
-                         testing::Values(ReadCase{"7", true, 7}, ReadCase{"7 days", true, 7},
-                                         ReadCase{"  7", true, 7}, ReadCase{"-2.5e1x", true, -25},
-                                         ReadCase{"days 7", false, 0}, ReadCase{"", false, 0},
-                                         ReadCase{"   ", false, 0}));
+                         testing::Values(ReadCase{"7", true, 7}, ReadCase{"7 days", true, 7}, ReadCase{"  7", true, 7},
+                                         ReadCase{"-2.5e1x", true, -25}, ReadCase{"days 7", false, 0},
+                                         ReadCase{"", false, 0}, ReadCase{"   ", false, 0}));
 
 INSTANTIATE_TEST_SUITE_P(DecimalOnly, ScanNumberTest,
                          testing::Values(ReadCase{"nan", false, 0}, ReadCase{"-NaN", false, 0},
                                          ReadCase{"inf", false, 0}, ReadCase{"infinity", false, 0},
                                          ReadCase{" -Inf days", false, 0}, ReadCase{"0x10", true, 0},
-                                         ReadCase{"0x1p3", true, 0}, ReadCase{".5", true, 0.5},
-                                         ReadCase{"+", false, 0}, ReadCase{"-.", false, 0},
-                                         ReadCase{"1e400", true, kInf}, ReadCase{"-1e-400", true, 0}));
+                                         ReadCase{"0x1p3", true, 0}, ReadCase{".5", true, 0.5}, ReadCase{"+", false, 0},
+                                         ReadCase{"-.", false, 0}, ReadCase{"1e400", true, kInf},
+                                         ReadCase{"-1e-400", true, 0}));
 
 class ScanPointsTest : public testing::TestWithParam<ReadCase> {};
 
@@ -166,8 +165,8 @@ public:
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
             if (use(name)) return;
         }
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() +
-                                    "' >/dev/null 2>&1";
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) == -1) return;
         ::setenv("LOCPATH", folder_.path().c_str(), 1);
         use("de_DE.UTF-8");
@@ -229,17 +228,17 @@ TEST_P(StrReplaceTest, ReplacesEveryOccurrenceOnce) {
     EXPECT_EQ(vx::strReplace(c.text, c.search, c.replacement), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StrReplaceTest,
-    testing::Values(ReplaceCase{"a-b-c", "-", "+", "a+b+c"},
-                    ReplaceCase{"a-b-c", "-", "--", "a--b--c"},  // the replacement is not searched again
-                    ReplaceCase{"aaaa", "aa", "a", "aa"}, ReplaceCase{"aaa", "a", "", ""},
-                    ReplaceCase{"abc", "x", "y", "abc"}, ReplaceCase{"", "a", "b", ""},
-                    ReplaceCase{"abc", "", "zz", "abc"}));  // an empty search finds nothing
+INSTANTIATE_TEST_SUITE_P(Cases, StrReplaceTest,
+                         testing::Values(ReplaceCase{"a-b-c", "-", "+", "a+b+c"},
+                                         ReplaceCase{"a-b-c", "-", "--",
+                                                     "a--b--c"},  // the replacement is not searched again
+                                         ReplaceCase{"aaaa", "aa", "a", "aa"}, ReplaceCase{"aaa", "a", "", ""},
+                                         ReplaceCase{"abc", "x", "y", "abc"}, ReplaceCase{"", "a", "b", ""},
+                                         ReplaceCase{"abc", "", "zz", "abc"}));  // an empty search finds nothing
 
 TEST(TrimString, RemovesTrailingZerosButNeverThePoint) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"2.500", "2.5"}, {"2.000", "2."}, {"000", "0"}, {"100", "1"}, {"", ""}, {"0", "0"}, {"2.5", "2.5"}};
+    const std::pair<const char*, const char*> cases[] = {{"2.500", "2.5"}, {"2.000", "2."}, {"000", "0"},  {"100", "1"},
+                                                         {"", ""},         {"0", "0"},      {"2.5", "2.5"}};
     for (const auto& [text, result] : cases) EXPECT_EQ(vx::trimString(text), result) << "text " << text;
 }
 

@@ -34,7 +34,7 @@ TEST_F(AppInfoTest, OpenedAddressesAreRecordedInOrderAndNeverOpened) {
     Illustrator::instance()->openURL("https://www.railwright.example/downloads/plugins");
     Illustrator::instance()->openURL("https://www.railwright.example/");
     EXPECT_EQ(app().appInfo().openedUrls, (std::vector<std::string>{"https://www.railwright.example/downloads/plugins",
-                                                                     "https://www.railwright.example/"}));
+                                                                    "https://www.railwright.example/"}));
     app().reset();
     EXPECT_TRUE(app().appInfo().openedUrls.empty());
 }

@@ -33,8 +33,8 @@ TEST_F(DocumentTest, PaintOrdersPlaceNewArt) {
     Art below(PathArtType, BelowPaintOrder, &prepA);
     Art onTop(PathArtType, AboveAllPaintOrder);
     Art atBottom(PathArtType, BelowAllPaintOrder);
-    EXPECT_EQ(topLevel(), (std::vector<ArtObject*>{onTop.aiArtHandle(), b, above.aiArtHandle(), a,
-                                                    below.aiArtHandle(), atBottom.aiArtHandle()}));
+    EXPECT_EQ(topLevel(), (std::vector<ArtObject*>{onTop.aiArtHandle(), b, above.aiArtHandle(), a, below.aiArtHandle(),
+                                                   atBottom.aiArtHandle()}));
 
     Art group(GroupArtType, AboveAllPaintOrder);
     Art first(PathArtType, InsideOnTopPaintOrder, &group);

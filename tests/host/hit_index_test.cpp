@@ -49,14 +49,10 @@ public:
             case 0:
             case 1:
             case 2:
-            case 3:
-                makeArt();
-                break;
+            case 3: makeArt(); break;
             case 4:
             case 24:
-            case 25:
-                doc_.dispose(anyNode());
-                break;
+            case 25: doc_.dispose(anyNode()); break;
             case 26: {
                 // Changed and removed with no hit test between, the removal to be undone.
                 ArtObject* n = anyNode();
@@ -66,16 +62,10 @@ public:
                 break;
             }
             case 5:
-            case 6:
-                doc_.reorder(anyNode(), anyOrder(), anyNode());
-                break;
+            case 6: doc_.reorder(anyNode(), anyOrder(), anyNode()); break;
             case 7:
-            case 8:
-                doc_.setAnchors(anyNode(), anchors());
-                break;
-            case 9:
-                editOneAnchor();
-                break;
+            case 8: doc_.setAnchors(anyNode(), anchors()); break;
+            case 9: editOneAnchor(); break;
             case 10: {
                 const double dx = real(-50, 50), dy = real(-50, 50);
                 doc_.transform(
@@ -95,38 +85,25 @@ public:
                 doc_.setStyle(n, style);
                 break;
             }
-            case 13:
-                doc_.setHidden(anyNode(), pick(3) == 0);
-                break;
-            case 14:
-                doc_.setLocked(anyNode(), pick(2) == 0);
-                break;
+            case 13: doc_.setHidden(anyNode(), pick(3) == 0); break;
+            case 14: doc_.setLocked(anyNode(), pick(2) == 0); break;
             case 15:
-            case 16:
-                doc_.setSelected(anyNode(), pick(3) != 0);
-                break;
+            case 16: doc_.setSelected(anyNode(), pick(3) != 0); break;
             case 17:
                 if (pick(4) == 0) doc_.deselectAll();
                 break;
             case 18: {
                 auto& layer = *doc_.layers()[static_cast<std::size_t>(pick(static_cast<int>(doc_.layers().size())))];
-                if (pick(3) == 0)
-                    layer.visible = !layer.visible;
-                else if (pick(2) == 0)
-                    layer.locked = !layer.locked;
-                else
-                    doc_.setCurrentLayer(&layer);
+                if (pick(3) == 0) layer.visible = !layer.visible;
+                else if (pick(2) == 0) layer.locked = !layer.locked;
+                else doc_.setCurrentLayer(&layer);
                 break;
             }
             case 19:
                 if (pick(8) == 0) nodes_.push_back(doc_.addLayer("Another")->group);
                 break;
-            case 20:
-                crowd();
-                break;
-            default:
-                interaction();
-                break;
+            case 20: crowd(); break;
+            default: interaction(); break;
         }
     }
 
@@ -140,18 +117,15 @@ public:
             const auto i = static_cast<std::size_t>(pick(static_cast<int>(segs.size())));
             const auto& s = segs[i];
             switch (how) {
-                case 0:
-                    return s.p;
-                case 1:
-                    return pick(2) ? s.in : s.out;
+                case 0: return s.p;
+                case 1: return pick(2) ? s.in : s.out;
                 case 2:
                 case 3: {
                     const auto& e = segs[(i + 1) % segs.size()];
                     const Bezier bez(s.p, s.out, e.in, e.p);
                     return bez.pointAt(real(0, 1)).offset(real(-4, 4), real(-4, 4));
                 }
-                default:
-                    return s.p.offset(real(-8, 8), real(-8, 8));
+                default: return s.p.offset(real(-8, 8), real(-8, 8));
             }
         }
         if (how == 9 && pick(20) == 0) {

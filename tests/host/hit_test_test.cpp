@@ -24,12 +24,17 @@ protected:
 TEST_F(HitTestTest, AnchorHitsReportTheSegmentAndTOfEachEnd) {
     ArtObject* open = line({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
     ArtObject* closed = line({{100, 0}, {110, 0}, {110, 10}}, true);
-    struct Case { ArtboardPoint p; ArtObject* art; std::int16_t seg; double t; };
+    struct Case {
+        ArtboardPoint p;
+        ArtObject* art;
+        std::int16_t seg;
+        double t;
+    };
     const Case cases[] = {
-        {{0, 1}, open, 0, 0.0001},      // first end
-        {{10, 1}, open, 1, 0.0},        // middle anchor: the segment leaving it
-        {{30, -1}, open, 2, 0.9999},    // last end: the last segment
-        {{100, 1}, closed, 0, 0.0},     // every anchor of a closed path has t 0
+        {{0, 1}, open, 0, 0.0001},    // first end
+        {{10, 1}, open, 1, 0.0},      // middle anchor: the segment leaving it
+        {{30, -1}, open, 2, 0.9999},  // last end: the last segment
+        {{100, 1}, closed, 0, 0.0},   // every anchor of a closed path has t 0
         {{110.5, 10}, closed, 2, 0.0},
     };
     for (const auto& c : cases) {
@@ -101,8 +106,8 @@ TEST_F(HitTestTest, TopmostFirstAnchorsBeforeSegmentsHiddenNeverLockedYes) {
 }
 
 TEST_F(HitTestTest, HandlesOfSelectedPathsAndFills) {
-    ArtObject* curve = doc->addPath({ArtboardSegPoint({0, 0}, {0, 0}, {20, -20}, false),
-                                     ArtboardSegPoint({100, 0}, {80, -20}, {100, 0}, false)});
+    ArtObject* curve = doc->addPath(
+        {ArtboardSegPoint({0, 0}, {0, 0}, {20, -20}, false), ArtboardSegPoint({100, 0}, {80, -20}, {100, 0}, false)});
     EXPECT_NE(at({20, -20}, AllButGuidesHitRequest, 2).hitType(), OutHandleHitType);
     Art(curve).select();
     const HitData handle = at({20, -20}, AllButGuidesHitRequest, 2);

@@ -8,8 +8,8 @@
 #include "WebFixture.h"
 
 using namespace std::chrono_literals;
-using testing_support::TlsTestServer;
 using testing_support::testCertificates;
+using testing_support::TlsTestServer;
 
 namespace {
 
@@ -71,8 +71,9 @@ TEST_F(InternetGETTest, EveryCompleteAnswerReachesTheSuccessCallbackExceptRedire
          "longer than 65536 bytes"},
         {"one byte over, unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + over, false, 200, "",
          "longer than 65536 bytes"},
-        {"a redirect", TlsTestServer::response(302, "Found", "", "Location: https://updates.railwright.example/new\r\n"),
-         false, 302, "", "redirect (HTTP 302)"},
+        {"a redirect",
+         TlsTestServer::response(302, "Found", "", "Location: https://updates.railwright.example/new\r\n"), false, 302,
+         "", "redirect (HTTP 302)"},
         {"a permanent redirect with a body",
          TlsTestServer::response(301, "Moved Permanently", "moved", "Location: /elsewhere\r\n"), false, 301, "",
          "redirect (HTTP 301)"},

@@ -9,8 +9,8 @@
 #include "WebFixture.h"
 
 using namespace std::chrono_literals;
-using testing_support::TlsTestServer;
 using testing_support::testCertificates;
+using testing_support::TlsTestServer;
 
 namespace {
 

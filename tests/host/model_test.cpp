@@ -23,8 +23,7 @@ TEST(ModelAlone, DocumentsKnowTheirArtAndForgetItWhenTheyClose) {
         const host::HitResult hit = doc.hitTest({50, 1}, SegPointOrSegmentHitRequest, 2.0);
         EXPECT_EQ(hit.type, SegmentHitType);
         EXPECT_EQ(hit.art, upper);
-        EXPECT_EQ(doc.artAtPoint({50, 1}, SegPointOrSegmentHitRequest, 2.0),
-                  (std::vector<ArtObject*>{upper, lower}));
+        EXPECT_EQ(doc.artAtPoint({50, 1}, SegPointOrSegmentHitRequest, 2.0), (std::vector<ArtObject*>{upper, lower}));
 
         doc.beginInteraction();
         ASSERT_TRUE(doc.dispose(upper));

@@ -30,8 +30,8 @@ struct AccessCase {
     const char* name;
     std::string stored;  // the value of "k" in "Prefs" as the file holds it; empty: no such key
     Handle handle;
-    bool reached;        // the handle refers to the key in the tree
-    std::string reads;   // what the handle reads, as text
+    bool reached;       // the handle refers to the key in the tree
+    std::string reads;  // what the handle reads, as text
 };
 
 std::ostream& operator<<(std::ostream& out, const AccessCase& c) { return out << c.name; }
@@ -66,80 +66,81 @@ TEST_P(PrefsTypedAccess, FindsOnlyItsKindAndOtherwiseHoldsTheDefault) {
     std::string reads, setTo;
     bool reached = false;
     switch (c.handle) {
-    case Handle::String: {
-        StringPref pref;
-        reached = prefs_.getOrCreateStringPref("k", "dflt", pref);
-        reads = pref.stringValue();
-        EXPECT_TRUE(pref.setStringValue("new"));
-        EXPECT_EQ(pref.stringValue(), "new");
-        setTo = "\"new\"";
-        break;
-    }
-    case Handle::Int: {
-        NumberPref pref;
-        reached = prefs_.getOrCreateIntPref("k", 7, pref);
-        reads = std::to_string(pref.intValue());
-        EXPECT_TRUE(pref.setIntValue(-12));
-        EXPECT_EQ(pref.intValue(), -12);
-        setTo = "-12";
-        break;
-    }
-    case Handle::Float: {
-        NumberPref pref;
-        reached = prefs_.getOrCreateFloatPref("k", 0.25, pref);
-        reads = shortest(pref.floatValue());
-        EXPECT_TRUE(pref.setFloatValue(1.5));
-        EXPECT_EQ(pref.floatValue(), 1.5);
-        setTo = "1.5";
-        break;
-    }
-    case Handle::Bool: {
-        BoolPref pref;
-        reached = prefs_.getOrCreateBoolPref("k", true, pref);
-        reads = pref.boolValue() ? "true" : "false";
-        EXPECT_TRUE(pref.setBoolValue(false));
-        EXPECT_FALSE(pref.boolValue());
-        setTo = "false";
-        break;
-    }
+        case Handle::String: {
+            StringPref pref;
+            reached = prefs_.getOrCreateStringPref("k", "dflt", pref);
+            reads = pref.stringValue();
+            EXPECT_TRUE(pref.setStringValue("new"));
+            EXPECT_EQ(pref.stringValue(), "new");
+            setTo = "\"new\"";
+            break;
+        }
+        case Handle::Int: {
+            NumberPref pref;
+            reached = prefs_.getOrCreateIntPref("k", 7, pref);
+            reads = std::to_string(pref.intValue());
+            EXPECT_TRUE(pref.setIntValue(-12));
+            EXPECT_EQ(pref.intValue(), -12);
+            setTo = "-12";
+            break;
+        }
+        case Handle::Float: {
+            NumberPref pref;
+            reached = prefs_.getOrCreateFloatPref("k", 0.25, pref);
+            reads = shortest(pref.floatValue());
+            EXPECT_TRUE(pref.setFloatValue(1.5));
+            EXPECT_EQ(pref.floatValue(), 1.5);
+            setTo = "1.5";
+            break;
+        }
+        case Handle::Bool: {
+            BoolPref pref;
+            reached = prefs_.getOrCreateBoolPref("k", true, pref);
+            reads = pref.boolValue() ? "true" : "false";
+            EXPECT_TRUE(pref.setBoolValue(false));
+            EXPECT_FALSE(pref.boolValue());
+            setTo = "false";
+            break;
+        }
     }
     EXPECT_EQ(reached, c.reached);
     EXPECT_EQ(reads, c.reads);
-    const std::string unchanged = c.stored.empty() ? "missing" : prefs_support::describeRead(host::parsePrefsText(c.stored));
+    const std::string unchanged =
+        c.stored.empty() ? "missing" : prefs_support::describeRead(host::parsePrefsText(c.stored));
     EXPECT_EQ(storedAfterSave(), c.reached ? setTo : unchanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Handles, PrefsTypedAccess,
-    testing::Values(
-        AccessCase{"missing_text_is_created", "", Handle::String, true, "dflt"},
-        AccessCase{"missing_int_is_created", "", Handle::Int, true, "7"},
-        AccessCase{"missing_float_is_created", "", Handle::Float, true, "0.25"},
-        AccessCase{"missing_bool_is_created", "", Handle::Bool, true, "true"},
-        AccessCase{"text", "\"2024-01-31\"", Handle::String, true, "2024-01-31"},
-        AccessCase{"int_of_integer", "30", Handle::Int, true, "30"},
-        AccessCase{"int_rounds_half_up", "7.5", Handle::Int, true, "8"},
-        AccessCase{"int_rounds_half_down_below_zero", "-7.5", Handle::Int, true, "-8"},
-        AccessCase{"int_rounds_to_nearest", "7.49", Handle::Int, true, "7"},
-        AccessCase{"int_rounds_two_and_a_half_away", "2.5", Handle::Int, true, "3"},
-        AccessCase{"int_of_huge_floating_is_held_in_range", "1" + std::string(30, '0') + ".0", Handle::Int, true,
-                   "9223372036854775807"},
-        AccessCase{"int_of_whole_number_beyond_64_bits_is_held_in_range", "100000000000000000000", Handle::Int,
-                   true, "9223372036854775807"},
-        AccessCase{"int_of_negative_whole_number_beyond_64_bits", "-100000000000000000000", Handle::Int, true,
-                   "-9223372036854775808"},
-        AccessCase{"float_of_integer", "6", Handle::Float, true, "6"},
-        AccessCase{"float_of_whole_number_beyond_64_bits", "100000000000000000000", Handle::Float, true, "1e+20"},
-        AccessCase{"float_of_floating", "0.1875", Handle::Float, true, "0.1875"},
-        AccessCase{"bool_any_case", "TRUE", Handle::Bool, true, "true"},
-        AccessCase{"bool_false", "false", Handle::Bool, true, "false"},
-        AccessCase{"int_over_text_holds_default", "\"seven\"", Handle::Int, false, "7"},
-        AccessCase{"float_over_bool_holds_default", "true", Handle::Float, false, "0.25"},
-        AccessCase{"bool_over_number_zero_holds_default", "0", Handle::Bool, false, "true"},
-        AccessCase{"text_over_number_holds_default", "12", Handle::String, false, "dflt"},
-        AccessCase{"text_over_null_holds_default", "null", Handle::String, false, "dflt"},
-        AccessCase{"int_over_array_holds_default", "[1]", Handle::Int, false, "7"},
-        AccessCase{"bool_over_object_holds_default", "{\"a\":true}", Handle::Bool, false, "true"}),
+    testing::Values(AccessCase{"missing_text_is_created", "", Handle::String, true, "dflt"},
+                    AccessCase{"missing_int_is_created", "", Handle::Int, true, "7"},
+                    AccessCase{"missing_float_is_created", "", Handle::Float, true, "0.25"},
+                    AccessCase{"missing_bool_is_created", "", Handle::Bool, true, "true"},
+                    AccessCase{"text", "\"2024-01-31\"", Handle::String, true, "2024-01-31"},
+                    AccessCase{"int_of_integer", "30", Handle::Int, true, "30"},
+                    AccessCase{"int_rounds_half_up", "7.5", Handle::Int, true, "8"},
+                    AccessCase{"int_rounds_half_down_below_zero", "-7.5", Handle::Int, true, "-8"},
+                    AccessCase{"int_rounds_to_nearest", "7.49", Handle::Int, true, "7"},
+                    AccessCase{"int_rounds_two_and_a_half_away", "2.5", Handle::Int, true, "3"},
+                    AccessCase{"int_of_huge_floating_is_held_in_range", "1" + std::string(30, '0') + ".0", Handle::Int,
+                               true, "9223372036854775807"},
+                    AccessCase{"int_of_whole_number_beyond_64_bits_is_held_in_range", "100000000000000000000",
+                               Handle::Int, true, "9223372036854775807"},
+                    AccessCase{"int_of_negative_whole_number_beyond_64_bits", "-100000000000000000000", Handle::Int,
+                               true, "-9223372036854775808"},
+                    AccessCase{"float_of_integer", "6", Handle::Float, true, "6"},
+                    AccessCase{"float_of_whole_number_beyond_64_bits", "100000000000000000000", Handle::Float, true,
+                               "1e+20"},
+                    AccessCase{"float_of_floating", "0.1875", Handle::Float, true, "0.1875"},
+                    AccessCase{"bool_any_case", "TRUE", Handle::Bool, true, "true"},
+                    AccessCase{"bool_false", "false", Handle::Bool, true, "false"},
+                    AccessCase{"int_over_text_holds_default", "\"seven\"", Handle::Int, false, "7"},
+                    AccessCase{"float_over_bool_holds_default", "true", Handle::Float, false, "0.25"},
+                    AccessCase{"bool_over_number_zero_holds_default", "0", Handle::Bool, false, "true"},
+                    AccessCase{"text_over_number_holds_default", "12", Handle::String, false, "dflt"},
+                    AccessCase{"text_over_null_holds_default", "null", Handle::String, false, "dflt"},
+                    AccessCase{"int_over_array_holds_default", "[1]", Handle::Int, false, "7"},
+                    AccessCase{"bool_over_object_holds_default", "{\"a\":true}", Handle::Bool, false, "true"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsHandles, EmptyHandlesReadNothingAndIgnoreChanges) {
@@ -203,22 +204,22 @@ TEST_P(PrefsFloatValue, StoresNaNAsZeroAndHoldsTheFloatRange) {
 
 constexpr double kFloatMax = 3.4028234663852886e38;
 
-INSTANTIATE_TEST_SUITE_P(
-    Handles, PrefsFloatValue,
-    testing::Values(FloatCase{std::nan(""), 0.0, "0"},
-                    FloatCase{std::numeric_limits<double>::infinity(), kFloatMax,
-                              "340282346638528859811704183484516925440"},
-                    FloatCase{-1e300, -kFloatMax, "-340282346638528859811704183484516925440"},
-                    FloatCase{kFloatMax, kFloatMax, "340282346638528859811704183484516925440"},
-                    FloatCase{1e38, 1e38, "99999999999999997748809823456034029568"},
-                    FloatCase{0.1, 0.1, "0.1"}, FloatCase{-2.0, -2.0, "-2"}));
+INSTANTIATE_TEST_SUITE_P(Handles, PrefsFloatValue,
+                         testing::Values(FloatCase{std::nan(""), 0.0, "0"},
+                                         FloatCase{std::numeric_limits<double>::infinity(), kFloatMax,
+                                                   "340282346638528859811704183484516925440"},
+                                         FloatCase{-1e300, -kFloatMax, "-340282346638528859811704183484516925440"},
+                                         FloatCase{kFloatMax, kFloatMax, "340282346638528859811704183484516925440"},
+                                         FloatCase{1e38, 1e38, "99999999999999997748809823456034029568"},
+                                         FloatCase{0.1, 0.1, "0.1"}, FloatCase{-2.0, -2.0, "-2"}));
 
 // What a save writes, the next load reads back. From 2^38 up a double has no bits finer than the
 // file's 15 decimals, so it comes back exactly, however far beyond the 64-bit integers; below
 // that it comes back as the number its "%.15f" text stands for.
 TEST(PrefsHandles, NumbersReadBackAsWritten) {
-    std::vector<double> values = {1e20, -1e20, 1e38, kFloatMax, -kFloatMax, 0x1p63, 0x1p64, 6.02214076e23,
-                                  123456789012345678901.0, 0.25, 0.1, 1.0 / 3.0, -7.5, 30.0, 1e-20, -1e-20};
+    std::vector<double> values = {
+        1e20, -1e20, 1e38,      kFloatMax, -kFloatMax, 0x1p63, 0x1p64, 6.02214076e23, 123456789012345678901.0,
+        0.25, 0.1,   1.0 / 3.0, -7.5,      30.0,       1e-20,  -1e-20};
     for (int exponent = -30; exponent <= 127; ++exponent)
         for (double mantissa : {1.0, 1.2345678901234567, 1.9999999999999998}) {
             const double value = std::ldexp(mantissa, exponent);

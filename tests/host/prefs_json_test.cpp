@@ -54,7 +54,8 @@ TEST(PrefsJson, AStandardParserReadsTheSameValues) {
     const nlohmann::ordered_json inFileOrder = nlohmann::ordered_json::parse(readFile(file));
     std::string order;
     for (const auto& [name, value] : inFileOrder["Prefs"].items()) order += name + " ";
-    EXPECT_EQ(order, "SaveCount __vn __vs autoVCheck big negative nested quoted scale third vCheckDue vCheckFreq zList ");
+    EXPECT_EQ(order,
+              "SaveCount __vn __vs autoVCheck big negative nested quoted scale third vCheckDue vCheckFreq zList ");
 }
 
 }  // namespace

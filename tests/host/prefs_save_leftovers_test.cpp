@@ -139,13 +139,12 @@ TEST_F(PrefsSaveLeftovers, OnlyThisFilesTemporaryFilesOfDeadProcessesGo) {
     ASSERT_EQ(gone.end(), 0);
     const std::string deadText = std::to_string(dead);
     const std::string self = temporaryOf(::getpid(), "99");  // perhaps a save of this process
-    const std::string init = temporaryOf(1, "0");             // a process that runs, perhaps another user's
+    const std::string init = temporaryOf(1, "0");            // a process that runs, perhaps another user's
     const std::string parent = temporaryOf(::getppid(), "3");
     for (const std::string& name :
          {temporaryOf(dead, "0"), temporaryOf(dead, "17"), self, init, parent, ".Other.save-" + deadText + "-0",
           ".Preferences.save-" + deadText, ".Preferences.save-" + deadText + "-0x",
-          ".Preferences.save--" + deadText + "-0",
-          "Preferences.save-" + deadText + "-0"})
+          ".Preferences.save--" + deadText + "-0", "Preferences.save-" + deadText + "-0"})
         writeFile(dir_ / name, "{");
     fs::create_directory(dir_ / temporaryOf(dead, "1"));
     fs::create_symlink("Elsewhere", dir_ / temporaryOf(dead, "2"));

@@ -74,13 +74,13 @@ TEST_P(PrefsSaveThroughLink, WritesTheLinksTargetAndKeepsTheLink) {
     EXPECT_EQ(folderListing(dir_ / "real"), "Preferences ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, PrefsSaveThroughLink,
-    testing::Values(LinkCase{"to_a_file", "real/Preferences", "real/Preferences", true},
-                    LinkCase{"dangling_the_target_is_created", "real/Preferences", "real/Preferences", false},
-                    LinkCase{"through_another_link", "hop", "real/Preferences", true},
-                    LinkCase{"dangling_through_another_link", "hop", "real/Preferences", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, PrefsSaveThroughLink,
+                         testing::Values(LinkCase{"to_a_file", "real/Preferences", "real/Preferences", true},
+                                         LinkCase{"dangling_the_target_is_created", "real/Preferences",
+                                                  "real/Preferences", false},
+                                         LinkCase{"through_another_link", "hop", "real/Preferences", true},
+                                         LinkCase{"dangling_through_another_link", "hop", "real/Preferences", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsSaveTarget, ThroughAnAbsoluteLinkIntoAnotherFolder) {
     testing_support::TempDir elsewhere;
@@ -156,13 +156,13 @@ TEST_P(PrefsSaveProtected, FailsAndLeavesTheFileAsItWas) {
     EXPECT_EQ(readFile(file()), kSavedFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Protection, PrefsSaveProtected,
-    testing::Values(ProtectedCase{"read_only", 0444, false}, ProtectedCase{"unreadable", 0000, false},
-                    ProtectedCase{"writable_by_all_but_its_owner", 0466, false},
-                    ProtectedCase{"another_users", 0644, true},
-                    ProtectedCase{"another_users_writable_by_all", 0666, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Protection, PrefsSaveProtected,
+                         testing::Values(ProtectedCase{"read_only", 0444, false},
+                                         ProtectedCase{"unreadable", 0000, false},
+                                         ProtectedCase{"writable_by_all_but_its_owner", 0466, false},
+                                         ProtectedCase{"another_users", 0644, true},
+                                         ProtectedCase{"another_users_writable_by_all", 0666, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Takes away the folder's write permission for one test and gives it back afterwards.
 class ReadOnlyFolder {

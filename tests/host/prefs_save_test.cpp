@@ -25,7 +25,6 @@ using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-
 class PrefsSave : public testing::Test {
 protected:
     void SetUp() override {
@@ -131,10 +130,10 @@ public:
 private:
     static std::string stepName(AtomicWriteStep step) {
         switch (step) {
-        case AtomicWriteStep::Created: return "created";
-        case AtomicWriteStep::Written: return "written";
-        case AtomicWriteStep::Flushed: return "flushed";
-        case AtomicWriteStep::Closed: return "closed";
+            case AtomicWriteStep::Created: return "created";
+            case AtomicWriteStep::Written: return "written";
+            case AtomicWriteStep::Flushed: return "flushed";
+            case AtomicWriteStep::Closed: return "closed";
         }
         return "?";
     }

@@ -55,7 +55,8 @@ TEST_F(PrefsStore, NewTreeSavedOnceIsThePluginsFirstFile) {
     EXPECT_TRUE(prefs_.getOrCreateFloatPref("curvature", 90.0, curvature));
     EXPECT_TRUE(prefs_.getOrCreateBoolPref("showAnno", true, showAnno));
     showAnno.setBoolValue(showAnno.boolValue());
-    for (NumberPref* number : {&scale, &gauge, &turnout, &radius, &curvature}) number->setFloatValue(number->floatValue());
+    for (NumberPref* number : {&scale, &gauge, &turnout, &radius, &curvature})
+        number->setFloatValue(number->floatValue());
     vCheckDue.setStringValue(vCheckDue.stringValue());
     vCheckFreq.setIntValue(vCheckFreq.intValue());
     autoVCheck.setBoolValue(autoVCheck.boolValue());
@@ -75,10 +76,12 @@ TEST_F(PrefsStore, NewTreeSavedOnceIsThePluginsFirstFile) {
               "\t\t\"scale\":0.25,\n"
               "\t\t\"showAnno\":true,\n"
               "\t\t\"turnout\":6,\n"
-              "\t\t\"vCheckDue\":\"" + today + "\",\n"
-              "\t\t\"vCheckFreq\":7\n"
-              "\t}\n"
-              "}");
+              "\t\t\"vCheckDue\":\"" +
+                  today +
+                  "\",\n"
+                  "\t\t\"vCheckFreq\":7\n"
+                  "\t}\n"
+                  "}");
 
     // Read back at the next start, with numbers written without a point giving the same values.
     Preferences next;
@@ -119,16 +122,16 @@ TEST_P(PrefsStoreForeignFile, GivesTheTreeOfANewFile) {
     EXPECT_EQ(readFile(file()), prefs_support::kNewTreeSavedOnce);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, PrefsStoreForeignFile,
-    testing::Values(ForeignFile{"missing", nullptr}, ForeignFile{"empty", ""}, ForeignFile{"blanks", " \r\n\t"},
-                    ForeignFile{"only_an_array", "[1,2,3]"}, ForeignFile{"only_a_text", "\"Prefs\""},
-                    ForeignFile{"root_without_prefs", "{\"Other\":{\"SaveCount\":9}}"},
-                    ForeignFile{"cut_short", "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":3,"},
-                    ForeignFile{"stray_colon", "{\"Prefs\":{\"a\":1}, :}"},
-                    ForeignFile{"unmatched_closer", "{\"Prefs\":{\"a\":1}}}"},
-                    ForeignFile{"binary", "\x89PNG\r\n\x1a\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, PrefsStoreForeignFile,
+                         testing::Values(ForeignFile{"missing", nullptr}, ForeignFile{"empty", ""},
+                                         ForeignFile{"blanks", " \r\n\t"}, ForeignFile{"only_an_array", "[1,2,3]"},
+                                         ForeignFile{"only_a_text", "\"Prefs\""},
+                                         ForeignFile{"root_without_prefs", "{\"Other\":{\"SaveCount\":9}}"},
+                                         ForeignFile{"cut_short", "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":3,"},
+                                         ForeignFile{"stray_colon", "{\"Prefs\":{\"a\":1}, :}"},
+                                         ForeignFile{"unmatched_closer", "{\"Prefs\":{\"a\":1}}}"},
+                                         ForeignFile{"binary", "\x89PNG\r\n\x1a\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStore, AddsItsOwnMembersWhereMissingAndKeepsEverythingElse) {
     writeFile(file(), R"({"Prefs":{"zeta":"z","__vn":3,"SaveCount":41,"list":[1,{}]},"Extra":{"k":[]}})");
@@ -169,8 +172,9 @@ TEST_F(PrefsStore, CarriageReturnsAreDroppedAndTheNextSaveWritesLineFeedsOnly) {
     EXPECT_TRUE(prefs_.getOrCreateStringPref("b", "", b));
     EXPECT_EQ(b.stringValue(), "x");
     ASSERT_TRUE(prefs_.save(file()));
-    EXPECT_EQ(readFile(file()),
-              "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":2,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"b\":\"x\"\n\t}\n}");
+    EXPECT_EQ(
+        readFile(file()),
+        "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":2,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"b\":\"x\"\n\t}\n}");
 }
 
 TEST_F(PrefsStore, FirstOfTwoMembersOfOneNameCountsAndTheSaveWritesOnlyIt) {

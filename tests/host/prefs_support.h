@@ -27,42 +27,40 @@ inline std::string describe(const host::PrefsValue& value) {
         return out + "\"";
     };
     switch (value.kind()) {
-    case PrefsKind::Null: return "null";
-    case PrefsKind::Boolean: return value.boolean() ? "true" : "false";
-    case PrefsKind::Integer: return std::to_string(value.integer());
-    case PrefsKind::Floating: {
-        char buffer[64];
-        std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.floating()).ptr);
-        if (text.find_first_of(".e") == std::string::npos) text += ".0";
-        return text;
-    }
-    case PrefsKind::Text: return quoted(value.text());
-    case PrefsKind::Array: {
-        std::string out = "[";
-        for (const auto& element : *value.elements()) {
-            if (out.size() > 1) out += ',';
-            out += describe(*element);
+        case PrefsKind::Null: return "null";
+        case PrefsKind::Boolean: return value.boolean() ? "true" : "false";
+        case PrefsKind::Integer: return std::to_string(value.integer());
+        case PrefsKind::Floating: {
+            char buffer[64];
+            std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.floating()).ptr);
+            if (text.find_first_of(".e") == std::string::npos) text += ".0";
+            return text;
         }
-        return out + "]";
-    }
-    case PrefsKind::Object: {
-        std::string out = "{";
-        for (const auto& [name, member] : *value.members()) {
-            if (out.size() > 1) out += ',';
-            out += quoted(name);
-            out += ':';
-            out += describe(*member);
+        case PrefsKind::Text: return quoted(value.text());
+        case PrefsKind::Array: {
+            std::string out = "[";
+            for (const auto& element : *value.elements()) {
+                if (out.size() > 1) out += ',';
+                out += describe(*element);
+            }
+            return out + "]";
         }
-        return out + "}";
-    }
+        case PrefsKind::Object: {
+            std::string out = "{";
+            for (const auto& [name, member] : *value.members()) {
+                if (out.size() > 1) out += ',';
+                out += quoted(name);
+                out += ':';
+                out += describe(*member);
+            }
+            return out + "}";
+        }
     }
     return "?";
 }
 
 // The description of what the reader makes of a text, or "unreadable".
-inline std::string describeRead(const host::PrefsValuePtr& tree) {
-    return tree ? describe(*tree) : "unreadable";
-}
+inline std::string describeRead(const host::PrefsValuePtr& tree) { return tree ? describe(*tree) : "unreadable"; }
 
 // What a new tree writes at its first save.
 inline const std::string kNewTreeSavedOnce =

@@ -46,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{1.0 / 3.0, "0.333333333333333"}, NumberCase{2.0 / 3.0, "0.666666666666667"},
                     NumberCase{0.0, "0"}, NumberCase{-0.0, "-0"}, NumberCase{1e-20, "0"}, NumberCase{-1e-20, "-0"},
                     NumberCase{-7.5, "-7.5"}, NumberCase{0.1, "0.1"}, NumberCase{1e-15, "0.000000000000001"},
-                    NumberCase{std::ldexp(1.0, -16), "0.000015258789062"},
-                    NumberCase{1e20, "100000000000000000000"},
+                    NumberCase{std::ldexp(1.0, -16), "0.000015258789062"}, NumberCase{1e20, "100000000000000000000"},
                     NumberCase{3.4028234663852886e38, "340282346638528859811704183484516925440"},
                     NumberCase{9223372036854775807.0, "9223372036854775808"}));
 
@@ -92,15 +91,15 @@ TEST_P(PrefsTextValue, EscapesOnlyTheDoubleQuoteAndReadsBack) {
     EXPECT_EQ(back->member("k")->text(), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writer, PrefsTextValue,
-    testing::Values(TextCase{"plain", "2024-06-01", "\"2024-06-01\""}, TextCase{"empty", "", "\"\""},
-                    TextCase{"quotes", "say \"hi\"", R"("say \"hi\"")"},
-                    TextCase{"backslashes_unchanged", R"(C:\dir\n)", R"("C:\dir\n")"},
-                    TextCase{"backslash_before_quote", R"(a\"b)", R"("a\\"b")"},
-                    TextCase{"ending_in_quote", "a\"", R"("a\"")"},
-                    TextCase{"tab_and_line_feed_unchanged", "a\tb\nc", "\"a\tb\nc\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writer, PrefsTextValue,
+                         testing::Values(TextCase{"plain", "2024-06-01", "\"2024-06-01\""},
+                                         TextCase{"empty", "", "\"\""},
+                                         TextCase{"quotes", "say \"hi\"", R"("say \"hi\"")"},
+                                         TextCase{"backslashes_unchanged", R"(C:\dir\n)", R"("C:\dir\n")"},
+                                         TextCase{"backslash_before_quote", R"(a\"b)", R"("a\\"b")"},
+                                         TextCase{"ending_in_quote", "a\"", R"("a\"")"},
+                                         TextCase{"tab_and_line_feed_unchanged", "a\tb\nc", "\"a\tb\nc\""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsWriter, RefusesTextsThatNoFileCouldCarry) {
     std::string out;

@@ -58,7 +58,8 @@ TEST_F(SvgTest, OutputIsWellFormedXml) {
     ASSERT_TRUE(host::writeSvg(*doc, file));
     const std::string command =
         "python3 -c \"import sys, xml.etree.ElementTree as E; r = E.parse(sys.argv[1]).getroot(); "
-        "sys.exit(0 if r.tag.endswith('svg') and len(r.findall('.//{http://www.w3.org/2000/svg}path')) == 1 else 1)\" '" +
+        "sys.exit(0 if r.tag.endswith('svg') and len(r.findall('.//{http://www.w3.org/2000/svg}path')) == 1 else 1)\" "
+        "'" +
         file.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::readFile(file);
 }

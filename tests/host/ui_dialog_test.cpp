@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, DismissTest,
                          testing::Values(DismissCase{"OK", UiAction::click("OK"), {"ok"}},
                                          DismissCase{"Return", UiAction::pressReturn(), {"ok"}},
                                          DismissCase{"CommandPeriod", UiAction::pressCommandPeriod(), {"ok"}},
-                                         DismissCase{"CheckForUpdates", UiAction::click("Check for updates"),
-                                                     {"check"}}),
+                                         DismissCase{
+                                             "CheckForUpdates", UiAction::click("Check for updates"), {"check"}}),
                          [](const testing::TestParamInfo<DismissCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UiDialogTest, TheDialogIsCentredAndItsContentIsLogged) {
@@ -108,23 +108,21 @@ TEST_F(UiDialogTest, TheDialogIsCentredAndItsContentIsLogged) {
     EXPECT_EQ(dialog->origin, Point(570, 318));
     EXPECT_EQ(box.ack.frame(), Rect(Point(20, 226), Size(155, 22)));
     EXPECT_EQ(ui().findWidget(*dialog, "OK")->frame.origin, Point(185, 226));
-    EXPECT_EQ(ui().logLines(),
-              (std::vector<std::string>{"dialog shown: About Railwright Tools", "  button \"\" (cancel)",
-                                        "  picture 16500", "  button \"Check for updates\"",
-                                        "  button \"Acknowledgements\"", "  button \"OK\" (default)",
-                                        "dialog dismissed: About Railwright Tools"}));
+    EXPECT_EQ(ui().logLines(), (std::vector<std::string>{
+                                   "dialog shown: About Railwright Tools", "  button \"\" (cancel)", "  picture 16500",
+                                   "  button \"Check for updates\"", "  button \"Acknowledgements\"",
+                                   "  button \"OK\" (default)", "dialog dismissed: About Railwright Tools"}));
 }
 
 TEST_F(UiDialogTest, AnAlertFromAButtonLeavesTheDialogOpenWithoutFocusOnThatButton) {
     bool looked = false;
-    ui().respondToDialog("About Railwright Tools",
-                         {UiAction::click("Acknowledgements"), UiAction::inspect([&] {
-                              looked = true;
-                              EXPECT_NE(ui().topDialog(), nullptr);
-                              EXPECT_EQ(ui().focusedWidget(), nullptr);
-                              EXPECT_EQ(ui().focusedWindow(), ui().topDialog());
-                          }),
-                          UiAction::click("OK")});
+    ui().respondToDialog("About Railwright Tools", {UiAction::click("Acknowledgements"), UiAction::inspect([&] {
+                                                        looked = true;
+                                                        EXPECT_NE(ui().topDialog(), nullptr);
+                                                        EXPECT_EQ(ui().focusedWidget(), nullptr);
+                                                        EXPECT_EQ(ui().focusedWindow(), ui().topDialog());
+                                                    }),
+                                                    UiAction::click("OK")});
     box.dialog.show();
     EXPECT_TRUE(looked);
     EXPECT_EQ(box.events, (std::vector<std::string>{"ok"}));
@@ -224,10 +222,8 @@ struct Schedule {
     void keystroke() {
         const std::string typed = field.lastCharTyped();
         const auto first = static_cast<unsigned char>(typed.empty() ? 0 : typed[0]);
-        if ((first >= '0' && first <= '9') || first == 0x7F || first == 0xEF)
-            lastText = field.text();
-        else
-            field.setText(lastText);
+        if ((first >= '0' && first <= '9') || first == 0x7F || first == 0xEF) lastText = field.text();
+        else field.setText(lastText);
     }
     void edited() {
         events.push_back("edited " + field.text());
@@ -236,10 +232,8 @@ struct Schedule {
     void boxClicked() {
         const bool on = autoBox.state() == Checkbox::OnState;
         field.setEnabled(on);
-        if (on)
-            field.focus();
-        else
-            field.blur();
+        if (on) field.focus();
+        else field.blur();
         events.push_back(on ? "on" : "off");
     }
     void button() {
@@ -253,10 +247,10 @@ TEST_F(UiDialogTest, AFieldFocusedBeforeShowKeepsTheFocusAndItsEditEndsBeforeABu
     s.build();
     s.field.focus();
     std::string focusedDuringShow;
-    ui().respondToDialog("Update Railwright Tools",
-                         {UiAction::inspect([&] { focusedDuringShow = host::Ui::describe(*ui().focusedWidget()); }),
-                          UiAction::type(WidgetQuery::at({190, 80}), "1x2", UiAction::ReplaceAll),
-                          UiAction::click("Not Now")});
+    ui().respondToDialog(
+        "Update Railwright Tools",
+        {UiAction::inspect([&] { focusedDuringShow = host::Ui::describe(*ui().focusedWidget()); }),
+         UiAction::type(WidgetQuery::at({190, 80}), "1x2", UiAction::ReplaceAll), UiAction::click("Not Now")});
     s.dialog.show();
     EXPECT_EQ(focusedDuringShow, "field \"7\"");
     EXPECT_EQ(s.events, (std::vector<std::string>{"edited 12", "button 12"}));

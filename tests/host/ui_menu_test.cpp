@@ -82,8 +82,8 @@ TEST_P(AdoptionTest, OnlyAWholeGroupWithTheExactTitleIsAdopted) {
     EXPECT_EQ(shared, group.aiMenuGroup());
     if (GetParam().adopted) {
         EXPECT_EQ(groupsTitled(kAboutGroup), 1);
-        EXPECT_EQ(itemTexts(shared), (std::vector<std::string>{"Alpha Tools... (AlphaTools)",
-                                                               "Railwright Tools... (RailwrightTools)"}));
+        EXPECT_EQ(itemTexts(shared),
+                  (std::vector<std::string>{"Alpha Tools... (AlphaTools)", "Railwright Tools... (RailwrightTools)"}));
     } else {
         EXPECT_EQ(shared->owner, "RailwrightTools");
         EXPECT_EQ(itemTexts(shared), (std::vector<std::string>{"Railwright Tools... (RailwrightTools)"}));
@@ -94,13 +94,12 @@ TEST_P(AdoptionTest, OnlyAWholeGroupWithTheExactTitleIsAdopted) {
     EXPECT_EQ(ui().logLines().back(), "menu: About Ondrel Plugins > Railwright Tools...");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Siblings, AdoptionTest,
-    testing::Values(AdoptionCase{"WholeGroup", kAboutGroup, false, true},
-                    AdoptionCase{"PartialGroupIgnored", kAboutGroup, true, false},
-                    AdoptionCase{"OtherCaseIgnored", "About ondrel Plugins", false, false},
-                    AdoptionCase{"OtherGroup", "Ondrel Plugins", false, false}),
-    [](const testing::TestParamInfo<AdoptionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Siblings, AdoptionTest,
+                         testing::Values(AdoptionCase{"WholeGroup", kAboutGroup, false, true},
+                                         AdoptionCase{"PartialGroupIgnored", kAboutGroup, true, false},
+                                         AdoptionCase{"OtherCaseIgnored", "About ondrel Plugins", false, false},
+                                         AdoptionCase{"OtherGroup", "Ondrel Plugins", false, false}),
+                         [](const testing::TestParamInfo<AdoptionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UiMenuTest, TheHostListsItsOwnGroupsFirstAndHandsOutOwningHandles) {
     Illustrator* host = Illustrator::instance();
@@ -213,9 +212,9 @@ TEST_F(UiMenuTest, TheToolPalettesItemTogglesThePanelAndTheUpdateSetsItsCheckmar
     ASSERT_TRUE(ui().setPanelShown("Railwright Tools", false));  // closed by the user
     ui().updateMenus();
     EXPECT_FALSE(item->checked);
-    EXPECT_EQ(ui().logLines(), (std::vector<std::string>{"menu: Tool Palettes > Railwright Tools",
-                                                         "panel shown: Railwright Tools",
-                                                         "panel hidden: Railwright Tools"}));
+    EXPECT_EQ(ui().logLines(),
+              (std::vector<std::string>{"menu: Tool Palettes > Railwright Tools", "panel shown: Railwright Tools",
+                                        "panel hidden: Railwright Tools"}));
     owner.item.destroy();
     EXPECT_EQ(ui().findMenuItem("Tool Palettes", "Railwright Tools"), nullptr);
 }

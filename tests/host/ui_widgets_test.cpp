@@ -40,10 +40,9 @@ struct PanelOwner {
         field.setValueChangingCallback(__Callback<PanelOwner>(this, &PanelOwner::changing));
         field.setValueChangedCallback(__Callback<PanelOwner>(this, &PanelOwner::changed));
         panel.addWidget(field);
-        combo = ComboBox::ComboBoxWithValue(Point(152, 6), 74,
-                                            {ListEntry("R11", "11 (22)", nullptr, true),
-                                             ListEntry("R12", "12", nullptr, false)},
-                                            "30");
+        combo = ComboBox::ComboBoxWithValue(
+            Point(152, 6), 74, {ListEntry("R11", "11 (22)", nullptr, true), ListEntry("R12", "12", nullptr, false)},
+            "30");
         combo.setAlignment(CenterAlignment);
         combo.setValueChangedCallback(__Callback<PanelOwner>(this, &PanelOwner::comboChanged));
         panel.addWidget(combo);
@@ -203,11 +202,13 @@ TEST_P(KeystrokeTest, EachKeystrokeReachesTheFieldWithItsCharacter) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeystrokeTest,
     testing::Values(KeyCase{"Digits", "30", {"3", "0"}, "1230"},
-                    KeyCase{"Backspace", std::string(host::keys::Backspace) + host::keys::Backspace,
-                            {"\x7F", "\x7F"}, ""},
-                    KeyCase{"Arrows", std::string(host::keys::LeftArrow) + host::keys::RightArrow + host::keys::UpArrow +
-                                          host::keys::DownArrow,
-                            {"\xEF\x9C\x82", "\xEF\x9C\x83", "\xEF\x9C\x80", "\xEF\x9C\x81"}, "12"},
+                    KeyCase{
+                        "Backspace", std::string(host::keys::Backspace) + host::keys::Backspace, {"\x7F", "\x7F"}, ""},
+                    KeyCase{"Arrows",
+                            std::string(host::keys::LeftArrow) + host::keys::RightArrow + host::keys::UpArrow +
+                                host::keys::DownArrow,
+                            {"\xEF\x9C\x82", "\xEF\x9C\x83", "\xEF\x9C\x80", "\xEF\x9C\x81"},
+                            "12"},
                     KeyCase{"ForwardDelete", host::keys::ForwardDelete, {"\xEF\x9C\xA8"}, "12"},
                     KeyCase{"Letters", "ab", {"a", "b"}, "12ab"},
                     KeyCase{"NonAscii", "\xC3\xA9", {"\xC3\xA9"}, "12\xC3\xA9"}),
@@ -220,18 +221,16 @@ TEST_F(UiWidgetsTest, AKeystrokeFilterSettingTheTextBackKeepsTheFieldAsItWas) {
         std::string last = "7";
         void changing() {
             const auto first = static_cast<unsigned char>(field.lastCharTyped()[0]);
-            if ((first >= '0' && first <= '9') || first == 0x7F || first == 0xEF)
-                last = field.text();
-            else
-                field.setText(last);
+            if ((first >= '0' && first <= '9') || first == 0x7F || first == 0xEF) last = field.text();
+            else field.setText(last);
         }
     } filter{owner->field};
     owner->field.setText("7");
     owner->field.setValueChangingCallback(__Callback<Filter>(&filter, &Filter::changing));
     ASSERT_TRUE(ui().perform("Track", UiAction::type(WidgetQuery::at({60, 10}), "1x")));
     EXPECT_EQ(owner->field.text(), "71");
-    ASSERT_TRUE(ui().perform("Track", UiAction::type(WidgetQuery::at({60, 10}),
-                                                     std::string(host::keys::LeftArrow) + host::keys::Backspace + "q")));
+    ASSERT_TRUE(ui().perform("Track", UiAction::type(WidgetQuery::at({60, 10}), std::string(host::keys::LeftArrow) +
+                                                                                    host::keys::Backspace + "q")));
     EXPECT_EQ(owner->field.text(), "7");
 }
 
@@ -265,11 +264,11 @@ TEST_F(UiWidgetsTest, APanelShowsAndHidesAndAHiddenOneTakesNoActions) {
     EXPECT_TRUE(owner->events.empty());
     ASSERT_TRUE(ui().setPanelShown("Track", true));
     EXPECT_TRUE(owner->panel.visible());
-    EXPECT_EQ(ui().logLines(), (std::vector<std::string>{
-                                   "panel shown: Track", "panel hidden: Track",
-                                   "FAILURE: \"Track\" cannot take the user's actions now (not shown)",
-                                   "FAILURE: no flyout menu of a shown panel \"Track\" to choose from",
-                                   "panel shown: Track"}));
+    EXPECT_EQ(ui().logLines(),
+              (std::vector<std::string>{"panel shown: Track", "panel hidden: Track",
+                                        "FAILURE: \"Track\" cannot take the user's actions now (not shown)",
+                                        "FAILURE: no flyout menu of a shown panel \"Track\" to choose from",
+                                        "panel shown: Track"}));
 }
 
 TEST_F(UiWidgetsTest, ACheckboxClickTurnsItOnOrOffBeforeItsCallback) {

@@ -18,8 +18,12 @@ Angle deg(double d) { return Angle(d, Angle::DegreesUnits); }
 
 TEST(ArtboardPoint, DirectionIsCounterClockwiseOnScreen) {
     const ArtboardPoint o(10, 10);
-    struct Case { ArtboardPoint to; double degrees; };
-    const Case cases[] = {{{20, 10}, 0}, {{10, 0}, 90}, {{10, 20}, -90}, {{0, 10}, -180}, {{20, 0}, 45}};  // straight left is -180
+    struct Case {
+        ArtboardPoint to;
+        double degrees;
+    };
+    const Case cases[] = {
+        {{20, 10}, 0}, {{10, 0}, 90}, {{10, 20}, -90}, {{0, 10}, -180}, {{20, 0}, 45}};  // straight left is -180
     for (const auto& c : cases) EXPECT_NEAR((o ^ c.to).asDegrees(), c.degrees, 1e-12);
     EXPECT_DOUBLE_EQ(o | ArtboardPoint(13, 14), 5.0);
     // The direction of a zero vector is a negative zero.
@@ -56,9 +60,11 @@ TEST(Angle, UnitsAndRanges) {
     EXPECT_NEAR(a.asDegrees(), 45, 1e-12);
     EXPECT_NEAR((Angle::Pi() / 2.0).asDegrees(), 90, 1e-12);
 
-    struct Case { double in, negPiToPi, zeroTo2Pi; };
-    const Case cases[] = {{0, 0, 0}, {180, 180, 180}, {-180, 180, 180}, {270, -90, 270},
-                          {-90, -90, 270}, {360, 0, 0}, {540, 180, 180}, {-721, -1, 359}};
+    struct Case {
+        double in, negPiToPi, zeroTo2Pi;
+    };
+    const Case cases[] = {{0, 0, 0},       {180, 180, 180}, {-180, 180, 180}, {270, -90, 270},
+                          {-90, -90, 270}, {360, 0, 0},     {540, 180, 180},  {-721, -1, 359}};
     for (const auto& c : cases) {
         EXPECT_NEAR(deg(c.in).rangeNegPiToPi().asDegrees(), c.negPiToPi, 1e-9) << c.in;
         EXPECT_NEAR(deg(c.in).range0To2Pi().asDegrees(), c.zeroTo2Pi, 1e-9) << c.in;

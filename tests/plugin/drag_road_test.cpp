@@ -212,10 +212,8 @@ TEST_P(SilentLayer, AnInteractionOnItDrawsNothingAndSaysNothing) {
     ArtObject* track = trackPath({{0, 0}, {200, 0}});
     const auto before = track->segs();
     host::LayerNode* layer = doc->currentLayer();
-    if (GetParam().locked)
-        layer->locked = true;
-    else
-        layer->visible = false;
+    if (GetParam().locked) layer->locked = true;
+    else layer->visible = false;
     for (const char* tool : {"Turnout Tool", "Crossover Tool", "Curve Tool", "Line Tool", "Stub Tool"}) {
         vxg.annoText = "left over";
         UserDrag driver(tool);

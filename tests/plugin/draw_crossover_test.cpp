@@ -50,16 +50,15 @@ TEST_P(CrossoverEndTest, PieceEndsOnTheParallelTrack) {
     EXPECT_POINT_NEAR(made[0]->segs().back().p, c.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CrossoverEndTest,
-    testing::Values(
-        // Option puts the piece on the other side: only the across-track offsets change sign.
-        EndCase{"Flipped", hdi::core::OptionModifierKey, {200, 100}, 6, {134.2983, 97.0022}},
-        // Travel up the screen: the end lies up and to the right of travel.
-        EndCase{"Up", 0, {100, 0}, 6, {102.9978, 65.7017}},
-        // A longer turnout stretches the piece along the track only.
-        EndCase{"NumberEight", 0, {200, 100}, 8, {100 + 34.2983 * 8 / 6, 102.9978}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CrossoverEndTest,
+                         testing::Values(
+                             // Option puts the piece on the other side: only the across-track offsets change sign.
+                             EndCase{"Flipped", hdi::core::OptionModifierKey, {200, 100}, 6, {134.2983, 97.0022}},
+                             // Travel up the screen: the end lies up and to the right of travel.
+                             EndCase{"Up", 0, {100, 0}, 6, {102.9978, 65.7017}},
+                             // A longer turnout stretches the piece along the track only.
+                             EndCase{"NumberEight", 0, {200, 100}, 8, {100 + 34.2983 * 8 / 6, 102.9978}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CrossoverTest, FlippedMirrorsEveryHandleAcrossTheTrack) {
     driver.stroke({100, 100}, {{200, 100}}, hdi::core::OptionModifierKey);

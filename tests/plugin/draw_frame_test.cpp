@@ -19,8 +19,9 @@ struct Tool {
 };
 
 const Tool kTools[] = {
-    {"Turnout", "Turnout Tool", 0.75}, {"Crossover", "Crossover Tool", 0.75}, {"Curve", "Curve Tool", 0.75},
-    {"Line", "Line Tool", 0.75},       {"Stub", "Stub Tool", 0.5},
+    {"Turnout", "Turnout Tool", 0.75}, {"Crossover", "Crossover Tool", 0.75},
+    {"Curve", "Curve Tool", 0.75},     {"Line", "Line Tool", 0.75},
+    {"Stub", "Stub Tool", 0.5},
 };
 
 std::string toolName(const testing::TestParamInfo<Tool>& info) { return info.param.name; }

@@ -154,14 +154,13 @@ TEST_P(LineClickTest, AClickWithoutADragLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(app().alerts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, LineClickTest,
-    testing::Values(ClickCase{"AtTheLastEnd", {{0, 0}, {100, 0}}, {100, 0}},
-                    ClickCase{"AtTheFirstEnd", {{0, 0}, {100, 0}}, {0, 0}},
-                    ClickCase{"OnASinglePointPath", {{50, 50}}, {50, 50}},
-                    ClickCase{"InTheMiddleOfAPath", {{0, 0}, {100, 0}}, {50, 0}},
-                    ClickCase{"OnEmptyCanvas", {}, {50, 50}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, LineClickTest,
+                         testing::Values(ClickCase{"AtTheLastEnd", {{0, 0}, {100, 0}}, {100, 0}},
+                                         ClickCase{"AtTheFirstEnd", {{0, 0}, {100, 0}}, {0, 0}},
+                                         ClickCase{"OnASinglePointPath", {{50, 50}}, {50, 50}},
+                                         ClickCase{"InTheMiddleOfAPath", {{0, 0}, {100, 0}}, {50, 0}},
+                                         ClickCase{"OnEmptyCanvas", {}, {50, 50}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineTest, ALockedPathUnderTheStartIsNeitherFollowedNorJoined) {
     ArtObject* track = trackPath({{0, 0}, {100, 0}}, lentColour(), 2.0);

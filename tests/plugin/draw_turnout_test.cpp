@@ -156,8 +156,8 @@ struct JoinCase {
     const char* name;
     ArtboardPoint trackFrom, trackTo;  // the drag starts at (0, 0), an end of the track
     ArtboardPoint dragTo;
-    std::vector<std::uint32_t> keys;  // of each drag event
-    std::vector<ArtboardPoint> joined;       // the anchors of the track after mouse-up
+    std::vector<std::uint32_t> keys;           // of each drag event
+    std::vector<ArtboardPoint> joined;         // the anchors of the track after mouse-up
     std::vector<ArtboardPoint> besideAnchors;  // the piece left beside it, if any
     std::string printed;
 };
@@ -192,6 +192,8 @@ TEST_P(TurnoutJoinTest, JoinsThePieceTheLayoutStartsAtTheDragStart) {
 const ArtboardPoint kRouteEnd{17.9773, 1.4989};
 const ArtboardPoint kStraightEnd{18.0770, 0};
 
+// One case a line, so the cases read as a table.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, TurnoutJoinTest,
     testing::Values(
@@ -215,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {kControl | hdi::core::CommandModifierKey},
                  {{-100, 0}, {0, 0}}, {kStraightEnd, {0.0997, 1.4989}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TurnoutTest, ARefusedJoinStillMakesTheSelectionOfTheTable) {
     std::vector<ArtboardPoint> points;

@@ -55,10 +55,8 @@ protected:
                                               : std::vector<std::string>{});
             for (double v : values()) EXPECT_EQ(v, e.stored);
             EXPECT_EQ(text(field), e.text);
-            if (e.focus == Kept)
-                EXPECT_TRUE(hasFocus(field));
-            else
-                EXPECT_TRUE(panelHasFocus());
+            if (e.focus == Kept) EXPECT_TRUE(hasFocus(field));
+            else EXPECT_TRUE(panelHasFocus());
             EXPECT_TRUE(ui().failures().empty());
         }
     }

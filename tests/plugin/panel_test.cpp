@@ -237,10 +237,8 @@ TEST_F(Panel, RestoreDocumentDefaultsAndTheDefaultsButtonReadTheEntryAndRefreshT
         start();
         putEntry(*doc, 0.5f, 2.8125f, 6.5f, 22.5f, 7.5f);
         enter(kTurnoutCombo, "8");
-        if (button)
-            ASSERT_TRUE(ui().perform(kPanel, host::UiAction::click("Defaults")));
-        else
-            ASSERT_TRUE(ui().chooseFlyoutItem(kPanel, "Restore document defaults"));
+        if (button) ASSERT_TRUE(ui().perform(kPanel, host::UiAction::click("Defaults")));
+        else ASSERT_TRUE(ui().chooseFlyoutItem(kPanel, "Restore document defaults"));
         EXPECT_EQ(vxg.turnoutNumber, 6.5);
         EXPECT_EQ(vxg.panelTurnout, 8.0);
         EXPECT_EQ(vxg.planScale, 0.5);

@@ -21,8 +21,8 @@ ArtObject* HostTest::line(std::initializer_list<hdi::core::ArtboardPoint> points
                                 double tol) {
     if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within " << tol
-                                         << " of (" << expected.x << ", " << expected.y << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not within " << tol << " of ("
+                                         << expected.x << ", " << expected.y << ")";
 }
 
 }  // namespace testing_support

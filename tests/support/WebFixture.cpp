@@ -1,7 +1,7 @@
 #include "WebFixture.h"
 
-#include "hdi/core/Callback.h"
 #include <cstdio>
+#include "hdi/core/Callback.h"
 
 namespace testing_support {
 

@@ -40,8 +40,7 @@ void concatSelectedPaths(double maxDistance, double maxVariance, double alignTol
         vPaths.clear();
         return;
     }
-    if (hdi::core::CurrentDocument* doc = hdi::core::Illustrator::instance()->currentDocument())
-        doc->deselectAllArt();
+    if (hdi::core::CurrentDocument* doc = hdi::core::Illustrator::instance()->currentDocument()) doc->deselectAllArt();
 
     for (std::size_t i = 0; i + 1 < n; ++i) {
         ArtObject* a = vPaths[i];

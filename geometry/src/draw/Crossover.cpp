@@ -31,9 +31,9 @@ void drawCrossover() {
     const Angle direction = pieceDirection(vxg.workAngle, vxg.refPathPlace, vxg.dragAngle);
 
     Art piece = newPieceArt(vxg.refPath);
-    setOpenAnchors(piece, {smoothAnchor(kOrigin, kOrigin, at(kStartOut)),
-                           smoothAnchor(at(kMiddle), at(kMiddleIn), at(kMiddleOut)),
-                           smoothAnchor(at(kEnd), at(kEndIn), at(kEnd))});
+    setOpenAnchors(
+        piece, {smoothAnchor(kOrigin, kOrigin, at(kStartOut)), smoothAnchor(at(kMiddle), at(kMiddleIn), at(kMiddleOut)),
+                smoothAnchor(at(kEnd), at(kEndIn), at(kEnd))});
     piece.path()->setStyle(trackStyle(kTrackWidth, true, vxg.refPath));
 
     deselectAll();

@@ -22,7 +22,7 @@ using hdi::core::ArtboardPoint;
 using hdi::core::ArtboardSegPoint;
 
 inline constexpr ArtboardPoint kOrigin{0.0, 0.0};
-inline constexpr double kTrackWidth = 0.75;  // stroke of every piece but the stub
+inline constexpr double kTrackWidth = 0.75;             // stroke of every piece but the stub
 inline constexpr const char* kDegreeSign = "\xC2\xB0";  // U+00B0 in UTF-8
 
 // The mouse-up pass, neither dragging nor the mouse-down pass: the only one that joins a piece

@@ -113,12 +113,13 @@ void drawTurnout() {
     }
     const ArtboardPoint routeEnd = at(kRouteEnd);
     Art route(hdi::core::PathArtType, hdi::core::InsideOnTopPaintOrder, &carrier);
-    setOpenAnchors(route, {smoothAnchor(kOrigin, kOrigin, at(kRouteStartOut)),
-                           smoothAnchor(routeEnd, at(kRouteEndIn), routeEnd)});
+    setOpenAnchors(
+        route, {smoothAnchor(kOrigin, kOrigin, at(kRouteStartOut)), smoothAnchor(routeEnd, at(kRouteEndIn), routeEnd)});
 
     const Angle exit = getExitAngle(route.path());
     std::unique_ptr<Art> guide;
-    if (vxg.dragging) guide = hdi::core::draw::line(routeEnd, routeEnd.move(std::fabs(kGuideLength * s.h), exit), nullptr);
+    if (vxg.dragging)
+        guide = hdi::core::draw::line(routeEnd, routeEnd.move(std::fabs(kGuideLength * s.h), exit), nullptr);
 
     const hdi::core::PathStyle style = trackStyle(kTrackWidth, true, vxg.refPath);
     route.path()->setStyle(style);

@@ -93,21 +93,24 @@ std::unique_ptr<Art> Art::Iterator::art() const { return current_ ? std::make_un
 void Art::rotate(const Angle& angle, const ArtboardPoint& pin, bool transformContents) {
     host::Document* doc = docOf(node_);
     if (!doc || angle.asRadians() == 0.0) return;
-    doc->transform(node_, [&](const ArtboardPoint& p) { return p.rotate(pin, angle); }, transformContents);
+    doc->transform(
+        node_, [&](const ArtboardPoint& p) { return p.rotate(pin, angle); }, transformContents);
 }
 
 void Art::move(const ArtboardPoint& a, const ArtboardPoint& b, bool transformContents) {
     host::Document* doc = docOf(node_);
     if (!doc) return;
     const double dx = a.x - b.x, dy = a.y - b.y;
-    doc->transform(node_, [&](const ArtboardPoint& p) { return p.offset(dx, dy); }, transformContents);
+    doc->transform(
+        node_, [&](const ArtboardPoint& p) { return p.offset(dx, dy); }, transformContents);
 }
 
 void Art::scale(double sx, double sy, const ArtboardPoint& pin, bool transformContents) {
     host::Document* doc = docOf(node_);
     if (!doc || (sx == 1.0 && sy == 1.0)) return;
     doc->transform(
-        node_, [&](const ArtboardPoint& p) { return ArtboardPoint(pin.x + (p.x - pin.x) * sx, pin.y + (p.y - pin.y) * sy); },
+        node_,
+        [&](const ArtboardPoint& p) { return ArtboardPoint(pin.x + (p.x - pin.x) * sx, pin.y + (p.y - pin.y) * sy); },
         transformContents);
 }
 

@@ -9,9 +9,7 @@ namespace {
 double snapped(double v) { return std::fabs(v) < 1e-10 ? 0.0 : v; }
 }  // namespace
 
-double ArtboardPoint::operator|(const ArtboardPoint& other) const {
-    return std::hypot(other.x - x, other.y - y);
-}
+double ArtboardPoint::operator|(const ArtboardPoint& other) const { return std::hypot(other.x - x, other.y - y); }
 
 Angle ArtboardPoint::operator^(const ArtboardPoint& other) const {
     return Angle(-std::atan2(other.y - y, other.x - x));

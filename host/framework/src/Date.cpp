@@ -99,17 +99,10 @@ std::string Date::format(const std::string& fmt) const {
     std::string out;
     for (char c : fmt) {
         switch (c) {
-            case 'Y':
-                out += padded(civil.year, 4);
-                break;
-            case 'm':
-                out += padded(civil.month, 2);
-                break;
-            case 'd':
-                out += padded(civil.day, 2);
-                break;
-            default:
-                out += c;
+            case 'Y': out += padded(civil.year, 4); break;
+            case 'm': out += padded(civil.month, 2); break;
+            case 'd': out += padded(civil.day, 2); break;
+            default: out += c;
         }
     }
     return out;

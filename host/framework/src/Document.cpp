@@ -28,7 +28,9 @@ Layer::Iterator& Layer::Iterator::operator++() {
     return *this;
 }
 
-std::unique_ptr<Layer> Layer::Iterator::layer() const { return current_ ? std::unique_ptr<Layer>(new Layer(current_)) : nullptr; }
+std::unique_ptr<Layer> Layer::Iterator::layer() const {
+    return current_ ? std::unique_ptr<Layer>(new Layer(current_)) : nullptr;
+}
 
 // --- DocumentView
 

@@ -26,15 +26,13 @@ ai::Preferences* Illustrator::preferences() {
 
 // --- Menus
 
-std::uint32_t Illustrator::menuGroupCount() const {
-    return static_cast<std::uint32_t>(host::ui().menuGroups().size());
-}
+std::uint32_t Illustrator::menuGroupCount() const { return static_cast<std::uint32_t>(host::ui().menuGroups().size()); }
 
 std::unique_ptr<MenuGroup> Illustrator::menuGroupAtIndex(std::uint32_t index) const {
     const auto groups = host::ui().menuGroups();
     if (index >= groups.size()) return nullptr;
-    return std::make_unique<MenuGroup>(__accessCtor(const_cast<_t_MenuGroupOpaque*>(groups[index]),
-                                                    groups[index]->opener));
+    return std::make_unique<MenuGroup>(
+        __accessCtor(const_cast<_t_MenuGroupOpaque*>(groups[index]), groups[index]->opener));
 }
 
 // --- The host's version, its registered user and the browser: the headless host answers what

@@ -4,11 +4,11 @@
 
 namespace hdi::core {
 
-MenuGroup::MenuGroup(BuiltinMenuGroup parent, const std::string& title, bool sorted, bool inlined,
-                     bool separatorAbove, bool separatorBelow) {
+MenuGroup::MenuGroup(BuiltinMenuGroup parent, const std::string& title, bool sorted, bool inlined, bool separatorAbove,
+                     bool separatorBelow) {
     host::Ui& ui = host::ui();
-    if (_t_MenuGroupOpaque* g = ui.makeMenuGroup(ui.pluginName(), parent, title,
-                                                 {sorted, inlined, separatorAbove, separatorBelow}, false))
+    if (_t_MenuGroupOpaque* g =
+            ui.makeMenuGroup(ui.pluginName(), parent, title, {sorted, inlined, separatorAbove, separatorBelow}, false))
         id_ = g->id;
 }
 

@@ -60,7 +60,8 @@ std::unique_ptr<Bezier> PathArt::bezier(std::int16_t i) const {
 std::vector<ArtboardSegPoint> PathArt::segPoints(std::int16_t first, std::int16_t count) const {
     ArtObject* n = node();
     if (!n || first < 0 || count <= 0 || static_cast<std::size_t>(first) >= n->segs().size()) return {};
-    const std::size_t end = std::min(n->segs().size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
+    const std::size_t end =
+        std::min(n->segs().size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
     return Anchors(n->segs().begin() + first, n->segs().begin() + static_cast<std::ptrdiff_t>(end));
 }
 
@@ -88,7 +89,8 @@ bool PathArt::deleteSegPoints(std::int16_t first, std::int16_t count) {
     ArtObject* n = node();
     if (!n || first < 0 || count < 0 || static_cast<std::size_t>(first) > n->segs().size()) return false;
     return n->doc->editAnchors(n, [&](Anchors& anchors) {
-        const std::size_t end = std::min(anchors.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
+        const std::size_t end =
+            std::min(anchors.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
         anchors.erase(anchors.begin() + first, anchors.begin() + static_cast<std::ptrdiff_t>(end));
     });
 }

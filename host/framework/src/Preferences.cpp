@@ -20,9 +20,7 @@ constexpr double kFloatLimit = 3.4028234663852886e38;
 // 2^63: the first double beyond the 64-bit integers.
 constexpr double kIntegerLimit = 9223372036854775808.0;
 
-double keptFloat(double value) {
-    return std::isnan(value) ? 0.0 : std::clamp(value, -kFloatLimit, kFloatLimit);
-}
+double keptFloat(double value) { return std::isnan(value) ? 0.0 : std::clamp(value, -kFloatLimit, kFloatLimit); }
 
 // Runs an operation of the store so that no exception leaves it: one that cannot get the memory
 // it needs (a file whose tree is too large, say) answers `failed` instead.
@@ -99,9 +97,7 @@ bool NumberPref::setFloatValue(double value) noexcept {
     return true;
 }
 
-bool BoolPref::boolValue() const noexcept {
-    return value_ && value_->boolean();
-}
+bool BoolPref::boolValue() const noexcept { return value_ && value_->boolean(); }
 
 bool BoolPref::setBoolValue(bool value) noexcept {
     if (!value_) return false;
@@ -132,13 +128,9 @@ bool Preferences::load(const std::string& path, Preferences& prefs) noexcept {
     });
 }
 
-bool Preferences::reload(const std::string& path) noexcept {
-    return root_ && load(path, *this);
-}
+bool Preferences::reload(const std::string& path) noexcept { return root_ && load(path, *this); }
 
-bool Preferences::isEmpty() const noexcept {
-    return !root_;
-}
+bool Preferences::isEmpty() const noexcept { return !root_; }
 
 bool Preferences::loadedFromFile() const noexcept { return root_ && fromFile_; }
 

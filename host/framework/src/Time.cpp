@@ -41,17 +41,10 @@ std::string Time::format(const std::string& fmt) const {
     std::string out;
     for (char c : fmt) {
         switch (c) {
-            case 'H':
-                out += twoDigits(seconds_ / 3600);
-                break;
-            case 'M':
-                out += twoDigits(seconds_ / 60 % 60);
-                break;
-            case 'S':
-                out += twoDigits(seconds_ % 60);
-                break;
-            default:
-                out += c;
+            case 'H': out += twoDigits(seconds_ / 3600); break;
+            case 'M': out += twoDigits(seconds_ / 60 % 60); break;
+            case 'S': out += twoDigits(seconds_ % 60); break;
+            default: out += c;
         }
     }
     return out;

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "host/Document.h"
-#include "host/Plugins.h"
 #include "host/DocumentFile.h"
+#include "host/Plugins.h"
 #include "host/Ui.h"
 
 namespace host {

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -52,9 +52,7 @@ int probedError(AtomicWriteStep step) {
     return check ? check(step) : 0;
 }
 
-bool passes(AtomicWriteStep step) {
-    return probedError(step) == 0;
-}
+bool passes(AtomicWriteStep step) { return probedError(step) == 0; }
 
 fs::path folderOf(const fs::path& file) {
     fs::path folder = file.parent_path();
@@ -192,9 +190,7 @@ std::optional<pid_t> saverOf(std::string_view rest) {
     return pid;
 }
 
-bool isRunning(pid_t pid) {
-    return ::kill(pid, 0) == 0 || errno == EPERM;
-}
+bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // Removes the temporary files that interrupted saves of target left in its folder: plain files
 // of this user under this file's temporary names, made by a process that no longer runs. A live
@@ -270,8 +266,6 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
     return ok;
 }
 
-AtomicWriteProbe setAtomicWriteProbe(AtomicWriteProbe next) {
-    return std::exchange(probe(), std::move(next));
-}
+AtomicWriteProbe setAtomicWriteProbe(AtomicWriteProbe next) { return std::exchange(probe(), std::move(next)); }
 
 }  // namespace host

@@ -11,8 +11,7 @@ DictionaryPtr Dictionary::deepCopy() const {
     for (const auto& [key, entry] : entries) {
         if (const auto* nested = std::get_if<DictionaryPtr>(&entry))
             copy->entries.emplace(key, *nested ? (*nested)->deepCopy() : make());
-        else
-            copy->entries.emplace(key, entry);
+        else copy->entries.emplace(key, entry);
     }
     return copy;
 }

@@ -106,12 +106,10 @@ private:
 
     Json color(const ArtColor& c) const {
         switch (c.kind()) {
-            case ArtColor::GrayKind:
-                return Json{{"gray", number(c.gray())}};
+            case ArtColor::GrayKind: return Json{{"gray", number(c.gray())}};
             case ArtColor::RGBKind:
                 return Json{{"rgb", Json::array({number(c.red()), number(c.green()), number(c.blue())})}};
-            default:
-                return nullptr;
+            default: return nullptr;
         }
     }
 
@@ -192,12 +190,9 @@ private:
                 value = *nested ? dictionary(**nested, depth + 1) : Json::object();
             else if (const auto* real = std::get_if<float>(&entry))
                 value = number(*real);  // widened exactly, so it is written as the float it is
-            else if (const auto* integer = std::get_if<std::int32_t>(&entry))
-                value = *integer;
-            else if (const auto* flag = std::get_if<bool>(&entry))
-                value = *flag;
-            else
-                value = std::get<std::string>(entry);
+            else if (const auto* integer = std::get_if<std::int32_t>(&entry)) value = *integer;
+            else if (const auto* flag = std::get_if<bool>(&entry)) value = *flag;
+            else value = std::get<std::string>(entry);
             out.emplace_back(key, Json{{"type", kEntryTypes[entry.index()]}, {"value", std::move(value)}});
         }
         return Json(std::move(out));

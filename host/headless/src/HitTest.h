@@ -11,7 +11,6 @@ namespace host {
 // Hit-tests one path for the requested parts in the order anchors, handles of a selected path,
 // segments, fill; fills r and answers true on a hit. The caller has already passed over paths
 // whose box misses the point.
-bool hitPath(const ArtObject* path, const hdi::core::ArtboardPoint& p, std::uint32_t request, double tol,
-             HitResult& r);
+bool hitPath(const ArtObject* path, const hdi::core::ArtboardPoint& p, std::uint32_t request, double tol, HitResult& r);
 
 }  // namespace host

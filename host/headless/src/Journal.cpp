@@ -15,7 +15,8 @@ void Journal::moved(ArtObject* node, ArtObject* parent, ArtObject* before) {
 }
 
 void Journal::state(ArtObject* node) {
-    auto state = std::make_unique<NodeState>(NodeState{node->segs(), node->style(), node->closed(), node->locked, node->hidden});
+    auto state =
+        std::make_unique<NodeState>(NodeState{node->segs(), node->style(), node->closed(), node->locked, node->hidden});
     entries_.push_back({Kind::State, node, nullptr, nullptr, false, std::move(state)});
 }
 
@@ -49,9 +50,7 @@ void Journal::undo(Document& doc) {
                 e.node->locked = e.state->locked;
                 e.node->hidden = e.state->hidden;
                 break;
-            case Kind::Selection:
-                doc.selectRaw(e.node, e.wasSelected);
-                break;
+            case Kind::Selection: doc.selectRaw(e.node, e.wasSelected); break;
         }
     }
     entries_.clear();

@@ -82,7 +82,8 @@ std::string pathElement(const ArtObject* path) {
         }
         constexpr const char* kCaps[] = {"butt", "round", "square"};
         constexpr const char* kJoins[] = {"miter", "round", "bevel"};
-        if (st.stroke.cap != hdi::core::ButtCap) e.append(" stroke-linecap=\"").append(kCaps[st.stroke.cap]).append("\"");
+        if (st.stroke.cap != hdi::core::ButtCap)
+            e.append(" stroke-linecap=\"").append(kCaps[st.stroke.cap]).append("\"");
         if (st.stroke.join != hdi::core::MiterJoin)
             e.append(" stroke-linejoin=\"").append(kJoins[st.stroke.join]).append("\"");
     } else {
@@ -118,9 +119,7 @@ void writeArt(const ArtObject* art, std::string& out, Box& box, bool& any, int d
 constexpr int kSmallFontType = 5;
 double fontPixels(int font) { return font == kSmallFontType ? 9.0 : 12.0; }
 
-std::string rgb(const hdi::core::Color& c) {
-    return colour(ArtColor::rgb(c.r, c.g, c.b));
-}
+std::string rgb(const hdi::core::Color& c) { return colour(ArtColor::rgb(c.r, c.g, c.b)); }
 
 // Each text line by line from its top-left corner, placed through the view. The box grows by an
 // estimate of the text's extent (0.6 of the height per character).
@@ -175,8 +174,8 @@ std::string exportSvg(const Document& doc, const SvgOptions& options) {
     const double w = box.right - box.left + 2 * kMargin, h = box.bottom - box.top + 2 * kMargin;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" + num(box.left - kMargin) + " " +
-           num(box.top - kMargin) + " " + num(w) + " " + num(h) + "\" width=\"" + num(w) + "pt\" height=\"" +
-           num(h) + "pt\">\n";
+           num(box.top - kMargin) + " " + num(w) + " " + num(h) + "\" width=\"" + num(w) + "pt\" height=\"" + num(h) +
+           "pt\">\n";
     out += "  <title>" + escapeXml(doc.name()) + "</title>\n";
     return out + body + "</svg>\n";
 }

@@ -203,9 +203,10 @@ bool TlsServer::waitFor(const std::function<bool()>& what, std::chrono::millisec
 }
 
 std::string TlsServer::response(int status, const std::string& reason, const std::string& body,
-                                    const std::string& extraHeaders) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+                                const std::string& extraHeaders) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
 }
 
 RefusingPort::RefusingPort() { fd_ = boundLoopbackSocket(port_); }

@@ -126,7 +126,8 @@ private:
             if (c == '{' || c == '[') {
                 if (open.size() == kPrefsMaxDepth) return nullptr;
                 const bool isObject = c == '{';
-                open.push_back({isObject ? PrefsValue::makeObject() : PrefsValue::makeArray(), isObject, Await::Name, {}});
+                open.push_back(
+                    {isObject ? PrefsValue::makeObject() : PrefsValue::makeArray(), isObject, Await::Name, {}});
                 ++pos_;
             } else if (c == '}' || c == ']') {
                 if (open.empty() || open.back().isObject != (c == '}')) return nullptr;
@@ -235,8 +236,6 @@ private:
 
 }  // namespace
 
-PrefsValuePtr parsePrefsText(std::string_view fileContent) {
-    return Reader(fileContent).read();
-}
+PrefsValuePtr parsePrefsText(std::string_view fileContent) { return Reader(fileContent).read(); }
 
 }  // namespace host

@@ -16,13 +16,13 @@ public:
 
     bool write(const PrefsValue& value, std::size_t depth) {
         switch (value.kind()) {
-        case PrefsKind::Null: out_ += "null"; return true;
-        case PrefsKind::Boolean: out_ += value.boolean() ? "true" : "false"; return true;
-        case PrefsKind::Integer: out_ += formatPrefsNumber(static_cast<double>(value.integer())); return true;
-        case PrefsKind::Floating: out_ += formatPrefsNumber(value.floating()); return true;
-        case PrefsKind::Text: return writeText(value.text());
-        case PrefsKind::Array: return writeArray(*value.elements(), depth);
-        case PrefsKind::Object: return writeObject(*value.members(), depth);
+            case PrefsKind::Null: out_ += "null"; return true;
+            case PrefsKind::Boolean: out_ += value.boolean() ? "true" : "false"; return true;
+            case PrefsKind::Integer: out_ += formatPrefsNumber(static_cast<double>(value.integer())); return true;
+            case PrefsKind::Floating: out_ += formatPrefsNumber(value.floating()); return true;
+            case PrefsKind::Text: return writeText(value.text());
+            case PrefsKind::Array: return writeArray(*value.elements(), depth);
+            case PrefsKind::Object: return writeObject(*value.members(), depth);
         }
         return false;
     }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "hdi/core/ArtboardPoint.h"
-#include "host/HostPreferences.h"
 #include "host/AppInfo.h"
+#include "host/HostPreferences.h"
 #include "host/MainThreadQueue.h"
 #include "host/Network.h"
 

@@ -43,7 +43,7 @@ struct _t_MenuGroupOpaque {
     bool separatorAbove = false;
     bool separatorBelow = false;
     bool alive = true;
-    _t_AIMenuItemOpaque* opener = nullptr;  // the item in the parent group that opens it
+    _t_AIMenuItemOpaque* opener = nullptr;    // the item in the parent group that opens it
     std::vector<_t_AIMenuItemOpaque*> items;  // live items, in creation order
 };
 
@@ -355,8 +355,8 @@ private:
     std::vector<std::unique_ptr<_t_MenuGroupOpaque>> menuGroups_;
     std::vector<std::unique_ptr<_t_AIMenuItemOpaque>> menuItems_;
     std::vector<std::pair<std::string, CallbackSlot>> menuUpdates_;  // owner and callback, in order set
-    UiId focus_ = 0;  // a widget or a window
-    std::vector<UiId> modal_;  // showing dialogs, the top one last
+    UiId focus_ = 0;                                                 // a widget or a window
+    std::vector<UiId> modal_;                                        // showing dialogs, the top one last
     std::map<std::string, std::deque<std::vector<UiAction>>> scripts_;
     std::vector<UiLogEntry> log_;
     std::function<void(const UiLogEntry&)> logListener_;

@@ -290,9 +290,7 @@ const UiWidget* Ui::findWidget(const UiWindow& win, const WidgetQuery& query) co
     return nullptr;
 }
 
-const UiFlyout* Ui::flyoutOf(const UiWindow& win) const {
-    return const_cast<Ui*>(this)->flyout(win.flyout);
-}
+const UiFlyout* Ui::flyoutOf(const UiWindow& win) const { return const_cast<Ui*>(this)->flyout(win.flyout); }
 
 const UiWidget* Ui::focusedWidget() const { return widget(focus_); }
 
@@ -320,7 +318,7 @@ std::string Ui::describe(const UiWidget& w) {
         case WidgetKind::Checkbox: {
             const char* box = w.state == hdi::core::Checkbox::OnState    ? "[x] "
                               : w.state == hdi::core::Checkbox::OffState ? "[ ] "
-                                                                          : "[-] ";
+                                                                         : "[-] ";
             out = box + quoted(w.text);
             break;
         }

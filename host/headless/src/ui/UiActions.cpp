@@ -149,8 +149,8 @@ bool Ui::act(UiId windowId, const UiAction& action) {
 bool Ui::actOnWidget(UiId windowId, const UiAction& action) {
     const UiWindow* win = window(windowId);
     const UiWidget* w = findWidget(*win, action.target);
-    const std::string what = std::string(actionName(action.kind)) + " " + action.target.describe() + " in \"" +
-                             win->title + "\"";
+    const std::string what =
+        std::string(actionName(action.kind)) + " " + action.target.describe() + " in \"" + win->title + "\"";
     if (!w) {
         fail("could not " + what + ": no such widget");
         return false;
@@ -162,10 +162,8 @@ bool Ui::actOnWidget(UiId windowId, const UiAction& action) {
     const UiId id = w->id;
     switch (action.kind) {
         case UiAction::Click:
-            if (isField(*w))
-                userFocus(id);
-            else
-                press(id);
+            if (isField(*w)) userFocus(id);
+            else press(id);
             return true;
         case UiAction::Type:
         case UiAction::EndEditing:
@@ -173,8 +171,7 @@ bool Ui::actOnWidget(UiId windowId, const UiAction& action) {
                 fail("could not " + what + ": it is no text field");
                 return false;
             }
-            if (action.kind == UiAction::Type)
-                typeKeys(id, action.text, action.typing);
+            if (action.kind == UiAction::Type) typeKeys(id, action.text, action.typing);
             else {
                 userFocus(id);
                 endEdit(id);
@@ -244,10 +241,8 @@ void Ui::typeKeys(UiId field, const std::string& keys, UiAction::Typing typing) 
             return;
         }
         if (key == keys::Backspace) {
-            if (replace)
-                w->text.clear();
-            else
-                dropLastCharacter(w->text);
+            if (replace) w->text.clear();
+            else dropLastCharacter(w->text);
         } else if (!isFunctionKey(key) && static_cast<unsigned char>(key[0]) >= 0x20) {
             w->text = replace ? key : w->text + key;
         }
@@ -264,8 +259,8 @@ void Ui::press(UiId id) {
     UiWidget* w = widget(id);
     if (!w) return;
     if (w->kind == WidgetKind::Checkbox)
-        w->state = w->state == hdi::core::Checkbox::OnState ? hdi::core::Checkbox::OffState
-                                                            : hdi::core::Checkbox::OnState;
+        w->state =
+            w->state == hdi::core::Checkbox::OnState ? hdi::core::Checkbox::OffState : hdi::core::Checkbox::OnState;
     run(w->onClick, w->owner);
 }
 

@@ -76,7 +76,9 @@ _t_MenuGroupOpaque* Ui::builtinMenuGroup(int which) {
     return nullptr;
 }
 
-const _t_MenuGroupOpaque* Ui::builtinMenuGroup(int which) const { return const_cast<Ui*>(this)->builtinMenuGroup(which); }
+const _t_MenuGroupOpaque* Ui::builtinMenuGroup(int which) const {
+    return const_cast<Ui*>(this)->builtinMenuGroup(which);
+}
 
 _t_AIMenuItemOpaque* Ui::menuItem(UiId id) {
     for (auto& item : menuItems_)
@@ -140,8 +142,7 @@ const _t_MenuGroupOpaque* Ui::findMenuGroup(const std::string& title) const {
 
 std::vector<const _t_AIMenuItemOpaque*> Ui::menuItems(const _t_MenuGroupOpaque& group) const {
     std::vector<const _t_AIMenuItemOpaque*> out(group.items.begin(), group.items.end());
-    if (group.sorted)
-        std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->text < b->text; });
+    if (group.sorted) std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->text < b->text; });
     return out;
 }
 

@@ -19,7 +19,10 @@ public:
     Angle operator+(const Angle& other) const { return fromRadians(radians_ + other.radians_); }
     Angle operator-(const Angle& other) const { return fromRadians(radians_ - other.radians_); }
     Angle operator/(double divisor) const { return fromRadians(radians_ / divisor); }
-    Angle& operator+=(const Angle& other) { radians_ += other.radians_; return *this; }
+    Angle& operator+=(const Angle& other) {
+        radians_ += other.radians_;
+        return *this;
+    }
     bool operator==(const Angle& other) const { return radians_ == other.radians_; }
     bool operator!=(const Angle& other) const { return radians_ != other.radians_; }
 
@@ -33,7 +36,11 @@ public:
     bool equalWithinTol(const Angle& other, const Angle& tol) const;
 
 private:
-    static Angle fromRadians(double r) { Angle a; a.radians_ = r; return a; }
+    static Angle fromRadians(double r) {
+        Angle a;
+        a.radians_ = r;
+        return a;
+    }
     double radians_ = 0.0;
 };
 

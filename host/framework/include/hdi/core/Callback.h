@@ -29,10 +29,8 @@ public:
 
     void execute() const override {
         if (!object) return;
-        if (method)
-            (object->*method)();
-        else if (constMethod)
-            (object->*constMethod)();
+        if (method) (object->*method)();
+        else if (constMethod) (object->*constMethod)();
     }
     [[nodiscard]] __Callback* clone() const override { return new __Callback(*this); }
 

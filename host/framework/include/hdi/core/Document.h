@@ -16,7 +16,9 @@ struct LayerNode;
 namespace hdi::core {
 
 class Art;
-namespace ai { class Dictionary; }
+namespace ai {
+class Dictionary;
+}
 
 class Layer {
 public:

@@ -29,8 +29,7 @@ struct Rect {
     Point origin;  // the top-left corner
     Size size;
     bool contains(const Point& p) const {
-        return p.x >= origin.x && p.y >= origin.y && p.x <= origin.x + size.width &&
-               p.y <= origin.y + size.height;
+        return p.x >= origin.x && p.y >= origin.y && p.x <= origin.x + size.width && p.y <= origin.y + size.height;
     }
     // Corners; the top edge has the smaller y.
     [[nodiscard]] Point topLeft() const { return origin; }

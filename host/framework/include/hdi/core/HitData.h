@@ -7,7 +7,9 @@
 #include "hdi/core/ArtboardPoint.h"
 #include "hdi/core/Types.h"
 
-namespace host { struct HitResult; }
+namespace host {
+struct HitResult;
+}
 
 namespace hdi::core {
 

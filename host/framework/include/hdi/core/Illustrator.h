@@ -10,7 +10,9 @@ namespace hdi::core {
 
 class CurrentDocument;
 class MenuGroup;
-namespace ai { class Preferences; }
+namespace ai {
+class Preferences;
+}
 
 class Illustrator {
 public:

@@ -15,22 +15,22 @@ enum ArtType {
 };
 
 enum PaintOrder {
-    AbovePaintOrder = 100,          // directly above the prep art
-    BelowPaintOrder = 110,          // directly below the prep art
-    InsideOnTopPaintOrder = 120,    // on top inside the prep art (a group)
-    InsideOnBottomPaintOrder = 130, // at the bottom inside the prep art (a group)
-    AboveAllPaintOrder = 140,       // on top of the current layer
-    BelowAllPaintOrder = 150,       // at the bottom of the current layer
+    AbovePaintOrder = 100,           // directly above the prep art
+    BelowPaintOrder = 110,           // directly below the prep art
+    InsideOnTopPaintOrder = 120,     // on top inside the prep art (a group)
+    InsideOnBottomPaintOrder = 130,  // at the bottom inside the prep art (a group)
+    AboveAllPaintOrder = 140,        // on top of the current layer
+    BelowAllPaintOrder = 150,        // at the bottom of the current layer
 };
 
 // What a hit test looks for: a set of bits.
 enum HitRequest : std::uint32_t {
-    SegPointHitRequest = 0x1,        // anchors
-    InHandleHitRequest = 0x2,        // in-handles of selected paths
-    OutHandleHitRequest = 0x4,       // out-handles of selected paths
-    SegmentHitRequest = 0x8,         // path segments
+    SegPointHitRequest = 0x1,   // anchors
+    InHandleHitRequest = 0x2,   // in-handles of selected paths
+    OutHandleHitRequest = 0x4,  // out-handles of selected paths
+    SegmentHitRequest = 0x8,    // path segments
     SegPointOrSegmentHitRequest = 0x9,
-    FillHitRequest = 0x10,           // the inside of filled paths
+    FillHitRequest = 0x10,  // the inside of filled paths
     GuidesHitRequest = 0x10000,
     AllHitRequest = 0xffffffff,
     AllButGuidesHitRequest = 0xfffeffff,
