@@ -37,15 +37,28 @@ std::int32_t clampedToInt32(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// The store reads no file larger than this. A copy of a larger one could fill the disk (a sparse
+// file of 100 GB copies as 100 GB of zeros), so such a file is moved aside instead of copied.
+constexpr std::uintmax_t kLargestCopiedFile = std::uintmax_t{16} << 20;
+
 // Start-up is about to replace a file it could not read with the defaults. True when nothing is
-// lost by that: the file is empty, is no regular file, or a copy of it now lies beside it as
+// lost by that: the file is empty, is no regular file, or it now lies beside the new one as
 // "Preferences.unreadable" (replacing an older copy).
 bool keepUnreadableFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return true;
-    if (fs::file_size(path, error) == 0 && !error) return true;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) return false;
+    if (size == 0) return true;
     const fs::path kept = fs::path(path).replace_filename(product::kUnreadablePrefsFileName);
+    if (size > kLargestCopiedFile) {
+        // Moved only where this run could have written it: a protected file stays as it is.
+        if ((fs::status(path, error).permissions() & fs::perms::owner_write) == fs::perms::none) return false;
+        // A rename replaces an older copy, or a link in its place, and never writes through one.
+        fs::rename(path, kept, error);
+        return !error;
+    }
     // An older copy goes first, and so does a link put in its place: the copy is made anew and
     // never written through anything already there.
     fs::remove(kept, error);

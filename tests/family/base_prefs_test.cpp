@@ -226,6 +226,31 @@ TEST_F(BasePrefs, AnUnreadableCopyIsNeverWrittenThroughALink) {
     EXPECT_EQ(readFile(unreadableCopy()), "{damaged");
 }
 
+// A copy of a file too large for the store could be as large as the disk (a sparse file copies
+// as zeros): such a file is moved aside whole, holes and all, and the defaults take its place.
+TEST_F(BasePrefs, AFileTooLargeToReadIsMovedAsideNotCopied) {
+    putPrefsFile("");
+    const std::uintmax_t size = (std::uintmax_t{1} << 30) + 1;  // 1 GiB and a byte, sparse
+    std::filesystem::resize_file(prefsFile(), size);
+    writeFile(unreadableCopy(), "an older copy");
+    prefs.startup();
+    EXPECT_EQ(prefsText(), baseFile(1));
+    ASSERT_EQ(std::filesystem::file_size(unreadableCopy()), size);
+    struct stat info {};
+    ASSERT_EQ(::stat(unreadableCopy().c_str(), &info), 0);
+    EXPECT_LT(info.st_blocks * 512, 1 << 20) << "the holes were filled";
+}
+
+TEST_F(BasePrefs, AFileTooLargeToReadThatIsWriteProtectedIsLeftAlone) {
+    putPrefsFile("");
+    std::filesystem::resize_file(prefsFile(), (std::uintmax_t{1} << 30) + 1);
+    std::filesystem::permissions(prefsFile(), std::filesystem::perms::owner_read);
+    prefs.startup();
+    prefs.preShutdown();
+    EXPECT_EQ(std::filesystem::file_size(prefsFile()), (std::uintmax_t{1} << 30) + 1);
+    EXPECT_FALSE(std::filesystem::exists(unreadableCopy()));
+}
+
 TEST_F(BasePrefs, AFileThatCannotBeKeptIsLeftAloneAndNothingIsSaved) {
     putPrefsFile("{damaged");
     // A folder with something in it cannot make way for the copy, not even for root.
