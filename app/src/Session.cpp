@@ -3,11 +3,10 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "hdi/core/Types.h"
+#include "host/AtomicFile.h"
 
 namespace player {
 
@@ -393,14 +392,18 @@ std::optional<Session> readSession(const std::filesystem::path& path, std::vecto
         errors.push_back({path.string(), 0, std::filesystem::exists(path, ec) ? "not a session file" : "no such file"});
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    // A session is a user's typed actions: anything larger is no session, and is not read.
+    constexpr std::uintmax_t kLargestSession = std::uintmax_t{16} << 20;
+    if (std::filesystem::file_size(path, ec) > kLargestSession && !ec) {
+        errors.push_back({path.string(), 0, "too large for a session file (over 16 MiB)"});
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = host::readWholeFile(path, kLargestSession);
+    if (!text) {
         errors.push_back({path.string(), 0, "cannot read the session file"});
         return std::nullopt;
     }
-    return parseSession(text, path.string(), errors);
+    return parseSession(*text, path.string(), errors);
 }
 
 }  // namespace player

@@ -2,6 +2,9 @@
 // wrong" of every line it cannot read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +179,18 @@ TEST(SessionReader, AFileThatIsNotThereIsNamed) {
     EXPECT_FALSE(player::readSession("/no/such/dir/plan.session", errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text(), "/no/such/dir/plan.session: no such file");
+}
+
+// A session file of gigabytes is refused by its size, before anything of it is read.
+TEST(SessionReader, AFileTooLargeForASessionIsRefusedUnread) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "rw-huge.session";
+    { std::ofstream(file).put('\n'); }
+    std::filesystem::resize_file(file, std::uintmax_t{2} << 30);  // sparse: costs no disk
+    std::vector<player::SessionError> errors;
+    EXPECT_FALSE(player::readSession(file, errors));
+    std::filesystem::remove(file);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), file.string() + ": too large for a session file (over 16 MiB)");
 }
 
 }  // namespace
