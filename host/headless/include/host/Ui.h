@@ -325,6 +325,8 @@ public:
 
 private:
     UiId nextId() { return ++lastId_; }
+    // A new window of the plug-in whose code runs; the caller fills in the rest.
+    UiWindow& makeWindow(WindowKind kind, const std::string& title, const hdi::core::Size& size);
     void record(UiLogEntry::Kind kind, std::string text, std::vector<std::string> details = {});
     void fail(std::string what);
     void makeBuiltinMenuGroups();

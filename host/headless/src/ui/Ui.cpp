@@ -127,33 +127,30 @@ UiWidget* Ui::widget(UiId id) {
 
 const UiWidget* Ui::widget(UiId id) const { return const_cast<Ui*>(this)->widget(id); }
 
-UiId Ui::makePanel(const std::string& title, const hdi::core::Size& size, bool resizableHorizontally,
-                   bool resizableVertically, std::int16_t lightIconID, std::int16_t darkIconID) {
+UiWindow& Ui::makeWindow(WindowKind kind, const std::string& title, const hdi::core::Size& size) {
     auto w = std::make_unique<UiWindow>();
     w->id = nextId();
-    w->kind = WindowKind::Panel;
+    w->kind = kind;
     w->title = title;
     w->size = size;
-    w->resizableHorizontally = resizableHorizontally;
-    w->resizableVertically = resizableVertically;
-    w->lightIconID = lightIconID;
-    w->darkIconID = darkIconID;
     w->owner = pluginName_;
-    const UiId id = w->id;
-    windows_.emplace(id, std::move(w));
-    return id;
+    UiWindow& window = *w;
+    windows_.emplace(window.id, std::move(w));
+    return window;
+}
+
+UiId Ui::makePanel(const std::string& title, const hdi::core::Size& size, bool resizableHorizontally,
+                   bool resizableVertically, std::int16_t lightIconID, std::int16_t darkIconID) {
+    UiWindow& w = makeWindow(WindowKind::Panel, title, size);
+    w.resizableHorizontally = resizableHorizontally;
+    w.resizableVertically = resizableVertically;
+    w.lightIconID = lightIconID;
+    w.darkIconID = darkIconID;
+    return w.id;
 }
 
 UiId Ui::makeDialog(const std::string& title, const hdi::core::Size& size) {
-    auto w = std::make_unique<UiWindow>();
-    w->id = nextId();
-    w->kind = WindowKind::Dialog;
-    w->title = title;
-    w->size = size;
-    w->owner = pluginName_;
-    const UiId id = w->id;
-    windows_.emplace(id, std::move(w));
-    return id;
+    return makeWindow(WindowKind::Dialog, title, size).id;
 }
 
 UiWindow* Ui::window(UiId id) {
