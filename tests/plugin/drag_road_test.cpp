@@ -40,7 +40,7 @@ TEST_F(DragRoad, SelectingAToolTakesItAsTheToolInUse) {
     }
 }
 
-// The rows of the direction table, each with the Part's cases. The Crossover Tool draws on a copy
+// The rows of the direction table, each with its worked cases. The Crossover Tool draws on a copy
 // of the working angle, so what the drag event made of it can be read afterwards.
 struct DirectionCase {
     const char* name;
