@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -51,8 +52,6 @@ int probedError(AtomicWriteStep step) {
     const AtomicWriteProbe& check = probe();
     return check ? check(step) : 0;
 }
-
-bool passes(AtomicWriteStep step) { return probedError(step) == 0; }
 
 fs::path folderOf(const fs::path& file) {
     fs::path folder = file.parent_path();
@@ -228,12 +227,25 @@ bool folderOfFileExists(const std::filesystem::path& path) {
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text) {
+    std::string ignored;
+    return writeFileAtomically(path, text, ignored);
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error) {
+    const auto fail = [&](std::string why) {
+        error = std::move(why);
+        return false;
+    };
+    const auto failWith = [&](int number) { return fail(std::strerror(number ? number : EIO)); };
+
     const std::optional<fs::path> resolved = followLinks(path);
-    if (!resolved) return false;
+    if (!resolved) return fail("a loop of symbolic links");
     const fs::path& target = *resolved;
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && (!S_ISREG(old.st_mode) || !mayRewrite(target, old))) return false;
+    if (hadOld && !S_ISREG(old.st_mode)) return fail("not a regular file");
+    if (hadOld && old.st_uid != ::geteuid()) return fail("the file belongs to another user");
+    if (hadOld && !mayRewrite(target, old)) return fail("the file is write-protected");
     removeLeftovers(target);
 
     fs::path temporary;
@@ -245,25 +257,36 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
     }
     if (createError != 0) {
         // A folder that takes no new file still lets its files be written.
-        return hadOld && (createError == EACCES || createError == EPERM) && rewriteInPlace(target, text);
+        if (!hadOld || (createError != EACCES && createError != EPERM)) return failWith(createError);
+        return rewriteInPlace(target, text) || failWith(errno);
     }
 
-    bool ok = writeAll(file.fd(), text) && passes(AtomicWriteStep::Written);
+    // Each step keeps the error number of the first that fails.
+    int failed = 0;
+    const auto step = [&](bool done, AtomicWriteStep passed) {
+        if (failed) return;
+        if (!done) failed = errno ? errno : EIO;
+        else failed = probedError(passed);
+    };
+    step(writeAll(file.fd(), text), AtomicWriteStep::Written);
     // The group first, since changing it may clear set-id bits that the mode then restores. Best
     // effort: a process outside the old file's group makes it its own group's.
-    if (ok && hadOld) {
+    if (!failed && hadOld) {
         const bool groupKept = ::fchown(file.fd(), static_cast<uid_t>(-1), old.st_gid) == 0;
         (void)groupKept;
     }
-    ok = ok && ::fchmod(file.fd(), hadOld ? old.st_mode & 07777 : 0666 & ~processMask()) == 0;
+    if (!failed && ::fchmod(file.fd(), hadOld ? old.st_mode & 07777 : 0666 & ~processMask()) != 0) failed = errno;
     // The data must reach the disk before the rename can: otherwise a crash could leave the
     // new name on a file without its text.
-    ok = ok && ::fsync(file.fd()) == 0 && passes(AtomicWriteStep::Flushed);
-    ok = file.close() && ok && passes(AtomicWriteStep::Closed) && ::rename(temporary.c_str(), target.c_str()) == 0;
+    step(::fsync(file.fd()) == 0, AtomicWriteStep::Flushed);
+    const bool closed = file.close();
+    step(closed, AtomicWriteStep::Closed);
+    if (!failed && ::rename(temporary.c_str(), target.c_str()) != 0) failed = errno;
     // The folder is not flushed after the rename: a crash then leaves the old file or the new
     // one, each whole, which is all a save promises.
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (!failed) return true;
+    ::unlink(temporary.c_str());
+    return failWith(failed);
 }
 
 AtomicWriteProbe setAtomicWriteProbe(AtomicWriteProbe next) { return std::exchange(probe(), std::move(next)); }

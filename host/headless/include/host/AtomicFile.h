@@ -30,9 +30,12 @@ bool folderOfFileExists(const std::filesystem::path& path);
 //   which is not atomic: should that fail, the file may be damaged.
 // - The temporary files that interrupted saves of the same file left behind (those of processes
 //   that no longer run) are removed.
+// - A target that exists and is not a regular file (a folder, a pipe, a device) is refused.
 // False when any step fails; the old file then stays as it was (but for a failed rewrite in
 // place) and no temporary file is left.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
+// The same, with why it failed in error ("not a regular file", "No space left on device", ...).
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error);
 
 // The steps of writeFileAtomically, in order.
 enum class AtomicWriteStep { Created, Written, Flushed, Closed };

@@ -1,0 +1,24 @@
+// Outside text (from a document, a session, a preference file, the command line) as a message
+// shows it: escaped, so that no control character reaches the user's terminal, and cut short, so
+// that a huge text gives a message of a line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The most characters of an outside text a message quotes.
+inline constexpr std::size_t kQuotedCharacters = 80;
+
+// The text with every character a terminal could act on written as an escape: a control
+// character (C0, DEL and C1) as \u001b, a byte that is not UTF-8 as \xff, and a backslash and a
+// double quote behind a backslash. Everything else stays as it is.
+std::string escaped(std::string_view text);
+
+// The text between double quotes, escaped; of a text longer than limit characters only the first
+// limit are quoted, and "..." follows the closing quote.
+std::string quoted(std::string_view text, std::size_t limit = kQuotedCharacters);
+
+}  // namespace host
