@@ -1,6 +1,6 @@
 // Load, save, load: what one save writes, the next load reads back to the same tree, with
 // numbers as the file carries them (fixed point at 15 decimals; whole numbers beyond 64 bits
-// read back as floating values).
+// read back as floating values), and no save writes more than a bounded multiple of what it read.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -56,9 +56,15 @@ bool sameTree(const PrefsValue& before, const PrefsValue& after) {
     return before == after;
 }
 
+// The most a save writes for a file of that many bytes. Indentation is what grows: an empty
+// array, two bytes read, is written on three lines with one tab per level on each, 99 bytes at
+// the deepest level the reader takes; the store's own members add a few lines more.
+std::size_t mostWrittenFor(std::size_t bytes) { return 50 * bytes + 128; }
+
 std::string written(const PrefsValue& tree) {
     std::string text;
-    // A tree read from a file never holds a text that no file could carry.
+    // A tree read from a file never holds a text that no file could carry, nor nests deeper than
+    // the reader takes.
     require(host::writePrefsText(tree, text));
     return text;
 }
@@ -69,7 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const host::PrefsValuePtr loaded =
         host::prefsTreeFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     host::countPrefsSave(*loaded);
-    const std::string saved = written(*loaded);
+    // Only a text past the largest file read is refused, and only a large file can grow that far.
+    std::string saved;
+    if (!host::writePrefsText(*loaded, saved)) {
+        require(mostWrittenFor(size) > host::kPrefsMaxFileSize);
+        return 0;
+    }
+    require(saved.size() <= mostWrittenFor(size));
 
     require(host::parsePrefsText(saved) != nullptr);
     const host::PrefsValuePtr reloaded = host::prefsTreeFromText(saved);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "hdi/core/Alerts.h"
 #include "hdi/core/Button.h"
@@ -59,6 +60,73 @@ bool readVersion(int status, const std::string& body, double& version) {
     return scanNumber(body, version);
 }
 
+// The length of the UTF-8 character that starts text, with its code, or 0 when the bytes there
+// are not one (a stray continuation byte, a cut or overlong sequence, a surrogate, or past
+// U+10FFFF).
+std::size_t utf8Length(std::string_view text, char32_t& code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
+    else return 0;
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (overlong || surrogate || code > 0x10FFFF) return 0;
+    return length;
+}
+
+// Characters that would break the line or act on the text around it rather than show: the C0
+// and C1 controls and delete, the line and paragraph separators, and the bidirectional
+// embeddings, overrides and isolates (which could turn the rest of the line around).
+bool isControl(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+bool isBlank(char32_t code) {
+    return code == ' ' || code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F ||
+           code == 0x205F || code == 0x3000;
+}
+
+constexpr std::size_t kLongestAnswerShown = 200;
+
+// The server's answer as the dialog's line shows it: the words after the number stay, but not
+// what a label cannot show as text. Controls are dropped, and so are bytes that are not UTF-8: a
+// label takes UTF-8, and a guess at another encoding could show other words than were sent.
+// Blanks at the end go, and the text ends after 200 characters, never inside one.
+std::string shownAnswer(std::string_view body) {
+    std::string shown;
+    std::size_t characters = 0;
+    std::size_t endOfText = 0;  // the size of shown without its trailing blanks
+    while (!body.empty() && characters < kLongestAnswerShown) {
+        char32_t code = 0;
+        const std::size_t length = utf8Length(body, code);
+        if (length == 0) {
+            body.remove_prefix(1);
+            continue;
+        }
+        if (!isControl(code)) {
+            shown.append(body.substr(0, length));
+            ++characters;
+            if (!isBlank(code)) endOfText = shown.size();
+        }
+        body.remove_prefix(length);
+    }
+    shown.resize(endOfText);
+    return shown;
+}
+
 }  // namespace
 
 void vxBasePrefs::GETversion(bool userAsked) {
@@ -98,7 +166,8 @@ void vxBasePrefs::verifyVersionOKCB() {
         show = true;
     }
     if (newest > product::kVersionNumber) {
-        updateLabel.setText("An update to version " + body + " for " + productName() + " plugin is available.");
+        updateLabel.setText("An update to version " + shownAnswer(body) + " for " + productName() +
+                            " plugin is available.");
         show = true;
     }
     if (!show) return;

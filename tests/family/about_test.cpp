@@ -170,7 +170,11 @@ TEST_F(AboutBox, TheUserLineIsRebuiltAtEveryOpening) {
     EXPECT_TRUE(ui().failures().empty());
 }
 
-TEST_F(AboutBox, OKReturnAndCommandPeriodCloseTheBox) {
+// With a started preferences object and a server that would answer, so that a check any of them
+// started would be in flight afterwards.
+TEST_F(AboutBox, OKReturnAndCommandPeriodCloseTheBoxWithoutACheck) {
+    serve(ok("16.1"));
+    freshStart();
     startAbout();
     const std::vector<std::pair<const char*, UiAction>> closers = {
         {"OK", UiAction::click("OK")},
@@ -184,9 +188,10 @@ TEST_F(AboutBox, OKReturnAndCommandPeriodCloseTheBox) {
         EXPECT_EQ(ui().logLines().back(), std::string("dialog dismissed: ") + kAboutBox);
         EXPECT_EQ(ui().topDialog(), nullptr);
         EXPECT_TRUE(ui().failures().empty());
+        EXPECT_EQ(prefs->versionRequest, nullptr);
+        EXPECT_FALSE(prefs->userInitiated);
     }
-    EXPECT_TRUE(app().network().workersRunning() == 0);
-    EXPECT_EQ(prefs, nullptr);  // none of them starts a check
+    EXPECT_EQ(dialogShowings(kUpdateDialog), 0);
 }
 
 TEST_F(AboutBox, AcknowledgementsShowsTheMessageAndLeavesTheBoxOpenWithoutFocusOnTheButton) {
@@ -236,11 +241,15 @@ TEST_F(AboutBox, TheUnregisteredCallbacksOpenTheMakersPages) {
                                                                     "https://www.ondrel.example/"}));
 }
 
-TEST_F(AboutBox, PreShutdownRemovesTheBox) {
+TEST_F(AboutBox, PreShutdownRemovesTheBoxWithItsWidgets) {
     startAbout();
+    app().appInfo().userName = "Ann Lee";
+    open({UiAction::click("OK")});
+    ASSERT_NE(ui().findWindow(kAboutBox), nullptr);
+    ASSERT_EQ(about.userLabel.text(), "Ann Lee");
     about.preShutdown();
     EXPECT_EQ(ui().findWindow(kAboutBox), nullptr);
-    EXPECT_TRUE(about.userLabel.text().empty());
+    EXPECT_EQ(about.userLabel.text(), "");
 }
 
 TEST_F(AboutBox, ShutdownRemovesTheItemThenTheSubmenuUnlessASiblingsItemRemains) {

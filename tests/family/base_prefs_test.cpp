@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -177,9 +178,16 @@ TEST_F(BasePrefs, UnknownMembersSurviveEverySave) {
 
 struct UnusableCase {
     const char* name;
-    const char* content;
+    std::string content;
     bool kept;  // a copy lies beside the new file afterwards
 };
+
+// A file whose root holds, beside "Prefs", a member nesting arrays until the file holds that many
+// containers in all, the root counted.
+std::string fileNesting(std::size_t containers) {
+    return "{\"Prefs\":{\"vCheckFreq\":3},\"deep\":" + std::string(containers - 1, '[') +
+           std::string(containers - 1, ']') + "}";
+}
 
 void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 
@@ -205,8 +213,20 @@ INSTANTIATE_TEST_SUITE_P(BasePrefs, UnusableFile,
                                          UnusableCase{"RootWithoutPrefs", "{\"Settings\":{\"vCheckFreq\":3}}", true},
                                          UnusableCase{"CutShort", "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":3,", true},
                                          UnusableCase{"MismatchedBracket", "{\"Prefs\":{\"vCheckFreq\":3]}", true},
-                                         UnusableCase{"Binary", "\x01\x02\xff", true}),
+                                         UnusableCase{"Binary", "\x01\x02\xff", true},
+                                         UnusableCase{"NestedOneLevelDeeperThanTheReaderTakes", fileNesting(33), true},
+                                         UnusableCase{"NestedFiveHundredDeep", fileNesting(500), true}),
                          [](const testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BasePrefs, AFileNestedAsDeepAsTheReaderTakesIsReadAndKept) {
+    putPrefsFile(fileNesting(32));
+    prefs.startup();
+    EXPECT_EQ(prefs.checkFrequency, 3);
+    EXPECT_FALSE(std::filesystem::exists(unreadableCopy()));
+    const std::string text = prefsText();
+    EXPECT_NE(text.find("\"deep\":"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '['), 31);
+}
 
 TEST_F(BasePrefs, AnOlderUnreadableCopyIsReplaced) {
     putPrefsFile("{damaged");

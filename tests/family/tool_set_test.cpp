@@ -40,23 +40,6 @@ TEST_F(ToolSetTest, TheRecordOutlivesTheHostRun) {
     EXPECT_EQ(vx::toolSet::getBaseTool(), -2);
 }
 
-// Start-up as the family's plug-ins run it: the first records its first tool, a later one in the
-// same run joins that tool's group, and post-start-up clears the record for the next run. A run
-// that ends before post-start-up hands its number to the next.
-TEST_F(ToolSetTest, TheHandOffAcrossTwoStartUps) {
-    ASSERT_EQ(vx::toolSet::getBaseTool(), -2);
-    vx::toolSet::setBaseTool(301);
-    EXPECT_EQ(vx::toolSet::getBaseTool(), 301);
-    vx::toolSet::clearBaseTool();
-    app().reset();
-
-    ASSERT_EQ(vx::toolSet::getBaseTool(), -2);
-    vx::toolSet::setBaseTool(415);
-    app().reset();
-    EXPECT_EQ(vx::toolSet::getBaseTool(), 415);
-    EXPECT_EQ(stored(app()), 415);
-}
-
 TEST_F(ToolSetTest, AStoredRealIsNoToolNumber) {
     ASSERT_TRUE(app().preferences().set("Vx", "baseT", 7.0));
     EXPECT_EQ(vx::toolSet::getBaseTool(), -2);

@@ -68,7 +68,7 @@ std::vector<AnswerCase> answerCases() {
     return {
         {"a newer version", Reach::Answer, ok("16.1"), newerLine("16.1"), true, ""},
         {"a newer version after blanks, with words after it", Reach::Answer, ok(" \t16.2 beta\n"),
-         newerLine(" \t16.2 beta\n"), true, ""},
+         newerLine(" 16.2 beta"), true, ""},
         {"this version", Reach::Answer, ok("16.03"), kUpToDate, false, ""},
         {"an older version", Reach::Answer, ok("15.9"), kUpToDate, false, ""},
         {"one character, although a number", Reach::Answer, ok("9"), "", false, kFailed},
@@ -149,6 +149,54 @@ TEST_F(UpdateCheck, EachAnswerAndFailureIsHandledForAnAutomaticAndAUserCheck) {
             for (const auto& server : servers) EXPECT_LE(server->requests().size(), 1u);  // nothing followed
         }
     }
+}
+
+struct ShownCase {
+    const char* name;
+    std::string body;   // the answer, a newer version
+    std::string shown;  // what the dialog's line holds in its place
+};
+
+std::string times(std::size_t count, const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+// The words after the number stay; what a label cannot show as one line of text does not.
+TEST_F(UpdateCheck, TheNewerAnswerIsShownAsTextOfOneLine) {
+    const std::vector<ShownCase> cases = {
+        {"a plain number", "17.0", "17.0"},
+        {"a NUL and more after it", std::string("17.0\0<more>", 11), "17.0<more>"},
+        {"a line end of CR LF", "17.0.0\r\n", "17.0.0"},
+        {"a tab and an escape sequence inside", "17.0\tbeta \x1b[31mred", "17.0beta [31mred"},
+        {"delete and a C1 control", std::string("17.0\x7f \xc2\x9b") + "31m", "17.0 31m"},
+        {"line and paragraph separators", std::string("17.0\xe2\x80\xa8") + "beta\xe2\x80\xa9", "17.0beta"},
+        {"a right-to-left override", std::string("17.0 \xe2\x80\xae") + "ateb", "17.0 ateb"},
+        {"blanks and a no-break space at the end", "17.0 beta \xc2\xa0 \t\n", "17.0 beta"},
+        {"bytes that are not UTF-8", std::string("17.0 \xff\xfe") + "beta \xc0\xaf\xed\xa0\x80\xe2\x82", "17.0 beta"},
+        {"UTF-8 kept", "17.0 \xc3\xa9t\xc3\xa9 \xf0\x9f\x9a\x82", "17.0 \xc3\xa9t\xc3\xa9 \xf0\x9f\x9a\x82"},
+        {"a tail of 1,000 characters", "17.0 " + std::string(1000, 'x'), "17.0 " + std::string(195, 'x')},
+        {"two-byte characters across the cut", "17.0 " + times(300, "\xc3\xa9"), "17.0 " + times(195, "\xc3\xa9")},
+        {"four-byte characters across the cut", "17.0 " + times(300, "\xf0\x9f\x9a\x82"),
+         "17.0 " + times(195, "\xf0\x9f\x9a\x82")},
+        {"blanks before the cut", "17.0" + std::string(300, ' ') + "beta", "17.0"},
+        {"dropped characters do not count", "17.0" + std::string(300, '\r') + " beta", "17.0 beta"},
+    };
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStart();
+        servers.clear();
+        serve(ok(c.body));
+        std::string lineShown;
+        whenDialogShows({UiAction::inspect([&] { lineShown = dialogWidget(kLabel)->text; }),
+                         UiAction::click(host::WidgetQuery::index(kNotNow))});
+        prefs->GETversion(false);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(dialogShowings(), 1);
+        EXPECT_EQ(lineShown, newerLine(c.shown));
+    }
+    EXPECT_TRUE(ui().failures().empty()) << ui().failures().front();
 }
 
 TEST_F(UpdateCheck, PostStartupChecksOnlyWhenOnAndDueAndTheScheduleHoldsAcrossStarts) {

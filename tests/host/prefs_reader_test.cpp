@@ -120,7 +120,7 @@ TEST(PrefsReader, CarriageReturnsReadAsIfAbsent) {
     EXPECT_EQ(describeRead(fromCrlf), R"({"Prefs":{"a":"x","b":0.5}})");
 }
 
-TEST(PrefsReader, NestingUpTo512ContainersIsReadable) {
+TEST(PrefsReader, NestingUpToTheLimitIsReadable) {
     auto nested = [](std::size_t depth) { return std::string(depth, '[') + "7" + std::string(depth, ']'); };
     const host::PrefsValuePtr deepest = host::parsePrefsText(nested(host::kPrefsMaxDepth));
     ASSERT_TRUE(deepest);
@@ -132,13 +132,14 @@ TEST(PrefsReader, NestingUpTo512ContainersIsReadable) {
     EXPECT_EQ(prefs_support::describe(*inner), "[7]");
 }
 
-TEST(PrefsReader, NestingDeeperThan512ContainersIsUnreadable) {
-    EXPECT_EQ(host::parsePrefsText(std::string(513, '[') + std::string(513, ']')), nullptr);
-    EXPECT_EQ(host::parsePrefsText("{\"a\":" + std::string(512, '{') + std::string(513, '}')), nullptr);
+TEST(PrefsReader, NestingDeeperThanTheLimitIsUnreadable) {
+    const std::size_t over = host::kPrefsMaxDepth + 1;
+    EXPECT_EQ(host::parsePrefsText(std::string(over, '[') + std::string(over, ']')), nullptr);
+    EXPECT_EQ(host::parsePrefsText("{\"a\":" + std::string(over - 1, '{') + std::string(over, '}')), nullptr);
     // Far deeper than any stack would take, had the reader recursed.
     EXPECT_EQ(host::parsePrefsText(std::string(1 << 20, '[')), nullptr);
     // A dropped container after the top one obeys the same limit.
-    EXPECT_EQ(host::parsePrefsText("{}" + std::string(513, '[') + std::string(513, ']')), nullptr);
+    EXPECT_EQ(host::parsePrefsText("{}" + std::string(over, '[') + std::string(over, ']')), nullptr);
 }
 
 }  // namespace

@@ -109,6 +109,36 @@ TEST(PrefsWriter, RefusesTextsThatNoFileCouldCarry) {
     EXPECT_FALSE(host::writePrefsText(PrefsValue(std::move(members)), out));
 }
 
+// Arrays nested around a 7, as many as asked, the outermost included.
+PrefsValue nestedArrays(std::size_t arrays) {
+    PrefsValue value(std::int64_t{7});
+    for (std::size_t i = 0; i < arrays; ++i) {
+        PrefsElements around;
+        around.push_back(std::make_shared<PrefsValue>(std::move(value)));
+        value = PrefsValue(std::move(around));
+    }
+    return value;
+}
+
+// A tree only the program could have made: the reader would take no file of it back.
+TEST(PrefsWriter, WritesNoDeeperNestingThanTheReaderTakes) {
+    std::string out;
+    ASSERT_TRUE(host::writePrefsText(nestedArrays(32), out));
+    EXPECT_NE(host::parsePrefsText(out), nullptr);
+    EXPECT_FALSE(host::writePrefsText(nestedArrays(33), out));
+}
+
+// Each element fits, but together they would pass the size the reader takes. The writer stops
+// as it passes it instead of writing the whole text first.
+TEST(PrefsWriter, StopsWhereTheTextWouldPassTheLargestFileRead) {
+    PrefsElements list;
+    const auto kibibyte = PrefsValue::make(std::string(1024, 'k'));
+    for (int i = 0; i < 32 * 1024; ++i) list.push_back(kibibyte);
+    std::string out;
+    EXPECT_FALSE(host::writePrefsText(PrefsValue(std::move(list)), out));
+    EXPECT_LE(out.size(), host::kPrefsMaxFileSize);
+}
+
 TEST(PrefsWriter, LaysOutContainersWithTabsAndLineFeeds) {
     PrefsMembers inner;
     inner.emplace("n", PrefsValue::make(0.5));

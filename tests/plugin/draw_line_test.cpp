@@ -18,15 +18,22 @@ protected:
     UserDrag driver{"Line Tool"};
 };
 
-TEST_F(LineTest, MouseDownPassDrawsAZeroLengthLineAndANegativeZeroAngle) {
+TEST_F(LineTest, MouseDownPassDrawsAZeroLengthLineAndAZeroAngle) {
     driver.mouseDown({10, 10});
     const auto paths = doc->paths();
     ASSERT_EQ(paths.size(), 1u);
     ASSERT_EQ(paths[0]->segs().size(), 2u);
     EXPECT_CORNER(paths[0]->segs()[0], ArtboardPoint(10, 10));
     EXPECT_CORNER(paths[0]->segs()[1], ArtboardPoint(10, 10));
-    EXPECT_EQ(vxg.annoText, "0\"\n-0" + kDeg);
+    EXPECT_EQ(vxg.annoText, "0\"\n0" + kDeg);
     EXPECT_EQ(vxg.newPath, paths[0]);
+}
+
+// The direction to the right is -atan2(0, dx), a negative zero; the annotation reads it as 0.
+TEST_F(LineTest, ALineDrawnToTheRightReadsZeroDegrees) {
+    driver.mouseDown({100, 100});
+    driver.drag({172, 100});
+    EXPECT_EQ(vxg.annoText, "48\"\n0" + kDeg);
 }
 
 TEST_F(LineTest, FreeLineRunsFromTheStartToTheCursorAndIsSelectedOnlyAtMouseUp) {
@@ -150,7 +157,7 @@ TEST_P(LineClickTest, AClickWithoutADragLeavesTheDocumentAsItWas) {
     ASSERT_EQ(doc->paths(), paths);
     for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(paths[i]->segs(), anchors[i]) << i;
     EXPECT_EQ(doc->selection(), std::vector<ArtObject*>{other});
-    EXPECT_EQ(vxg.annoText, "0\"\n-0" + kDeg);
+    EXPECT_EQ(vxg.annoText, "0\"\n0" + kDeg);
     EXPECT_TRUE(app().alerts().empty());
 }
 
@@ -205,7 +212,8 @@ TEST_P(MeasureTest, CommandMeasuresTheDragAndLeavesNoArt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, MeasureTest,
-                         testing::Values(MeasureCase{"Up", {100, 28}, "48\"\n90" + kDeg},
+                         testing::Values(MeasureCase{"Right", {172, 100}, "48\"\n0" + kDeg},
+                                         MeasureCase{"Up", {100, 28}, "48\"\n90" + kDeg},
                                          MeasureCase{"Left", {28, 100}, "48\"\n-180" + kDeg},
                                          MeasureCase{"Down", {100, 136}, "24\"\n-90" + kDeg},
                                          MeasureCase{"UpRight", {136, 64}, "33.9411\"\n45" + kDeg}),

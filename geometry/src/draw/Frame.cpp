@@ -123,7 +123,10 @@ std::string turnoutText(double turnoutNumber) {
 
 std::string measureText(const ArtboardPoint& from, const ArtboardPoint& to, double planScale) {
     const double inches = (from | to) / 72.0 * (1.0 / planScale) * 12.0;
-    const double degrees = (from ^ to).asDegrees();
+    double degrees = (from ^ to).asDegrees();
+    // A drag to the right, or none at all, points at -atan2(0, dx): a negative zero, which the
+    // number text would write "-0". Its direction is simply 0.
+    if (degrees == 0.0) degrees = 0.0;
     std::string text = formatNumber(inches, -1);
     text += "\"\n";
     text += formatNumber(degrees, -1);

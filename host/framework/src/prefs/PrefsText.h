@@ -10,19 +10,27 @@
 
 namespace host {
 
-// The deepest nesting of containers the reader accepts; deeper text is unreadable.
-inline constexpr std::size_t kPrefsMaxDepth = 512;
+// The deepest nesting of containers the reader accepts; deeper text is unreadable. The family's
+// file is two deep (the root object and "Prefs"), and the maker's other plug-ins share the
+// format, so 32 leaves them ample room. The bound matters for what a save writes back: each line
+// is indented with one tab per level, so a container at depth d costs about 3d bytes however
+// little text it took to read. At 32 a file grows at most some fifty-fold when saved; a file of
+// 1 KiB nesting arrays 500 deep would be written back as 390 KB.
+inline constexpr std::size_t kPrefsMaxDepth = 32;
 
-// The largest preference file the store reads; a larger one is unreadable. The family's own file
-// stays under a kibibyte.
+// The largest preference file the store reads; a larger one is unreadable, and the writer refuses
+// a tree whose text would be larger, so every file a save writes opens again. The family's own
+// file stays under a kibibyte.
 inline constexpr std::size_t kPrefsMaxFileSize = std::size_t{16} << 20;
 
 // Reads a file's whole content by the reader's rules. Null when the text is unreadable.
 PrefsValuePtr parsePrefsText(std::string_view fileContent);
 
 // Writes the tree in the file's layout into out (replacing what it held). False, with out of no
-// use, when the tree holds a text or a name that ends in a backslash: the reader would take its
-// closing quote for an escaped one, so no file can carry it.
+// use, when the reader could not take the text back: the tree holds a text or a name that ends in
+// a backslash (the reader would take its closing quote for an escaped one), nests deeper than
+// kPrefsMaxDepth, or its text would pass kPrefsMaxFileSize. The writer stops as soon as the text
+// passes that size, so out never grows much beyond it.
 bool writePrefsText(const PrefsValue& tree, std::string& out);
 
 // A number as the file writes it: "%.15lf" with trailing zeros and then a trailing point removed.

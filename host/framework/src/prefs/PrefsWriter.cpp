@@ -1,5 +1,7 @@
 // The writer of the preference file's layout: tabs and line feeds, members in byte-wise order,
-// numbers in fixed point without trailing zeros, only the double quote escaped.
+// numbers in fixed point without trailing zeros, only the double quote escaped. It writes only
+// what the reader takes back: no deeper nesting than it reads, no larger text than it opens.
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -14,6 +16,7 @@ class Writer {
 public:
     explicit Writer(std::string& out) : out_(out) {}
 
+    // depth counts the containers around the value; the root is at 0.
     bool write(const PrefsValue& value, std::size_t depth) {
         switch (value.kind()) {
             case PrefsKind::Null: out_ += "null"; return true;
@@ -21,13 +24,18 @@ public:
             case PrefsKind::Integer: out_ += formatPrefsNumber(static_cast<double>(value.integer())); return true;
             case PrefsKind::Floating: out_ += formatPrefsNumber(value.floating()); return true;
             case PrefsKind::Text: return writeText(value.text());
-            case PrefsKind::Array: return writeArray(*value.elements(), depth);
-            case PrefsKind::Object: return writeObject(*value.members(), depth);
+            case PrefsKind::Array: return depth < kPrefsMaxDepth && writeArray(*value.elements(), depth);
+            case PrefsKind::Object: return depth < kPrefsMaxDepth && writeObject(*value.members(), depth);
         }
         return false;
     }
 
 private:
+    // Checked before every text and after every value: the largest piece written in between is a
+    // line's tabs and a number, so the text never passes the limit by more than a few hundred
+    // bytes before the writer gives up.
+    bool fits(std::size_t more = 0) const { return out_.size() + more <= kPrefsMaxFileSize; }
+
     void tabs(std::size_t depth) { out_.append(depth, '\t'); }
 
     void open(char bracket, std::size_t depth) {
@@ -55,10 +63,10 @@ private:
             tabs(depth + 1);
             if (!writeText(name)) return false;
             out_ += ':';
-            if (!write(*value, depth + 1)) return false;
+            if (!write(*value, depth + 1) || !fits()) return false;
         }
         close('}', depth);
-        return true;
+        return fits();
     }
 
     bool writeArray(const PrefsElements& elements, std::size_t depth) {
@@ -68,16 +76,18 @@ private:
             if (!first) out_ += ",\n";
             first = false;
             tabs(depth + 1);
-            if (!write(*element, depth + 1)) return false;
+            if (!write(*element, depth + 1) || !fits()) return false;
         }
         close(']', depth);
-        return true;
+        return fits();
     }
 
     // Names go through here too: a name holding a quote would otherwise end early and throw the
     // rest of the file out of step.
     bool writeText(const std::string& text) {
         if (!text.empty() && text.back() == '\\') return false;
+        const auto quotes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+        if (!fits(text.size() + quotes + 2)) return false;
         out_ += '"';
         for (char c : text) {
             if (c == '"') out_ += '\\';
@@ -107,7 +117,7 @@ std::string formatPrefsNumber(double value) {
 
 bool writePrefsText(const PrefsValue& tree, std::string& out) {
     out.clear();
-    return Writer(out).write(tree, 0);
+    return Writer(out).write(tree, 0) && out.size() <= kPrefsMaxFileSize;
 }
 
 }  // namespace host

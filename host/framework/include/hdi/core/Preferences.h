@@ -73,9 +73,9 @@ public:
     Preferences& operator=(const Preferences&) = delete;
 
     // Reads the file at path into prefs, replacing any tree it held. A missing, unreadable or
-    // foreign file gives the tree of a new file; so does a file over 16 MiB, which is unreadable
-    // too. False, with prefs unchanged, only when the file's folder does not exist (or when not
-    // even a new tree finds memory).
+    // foreign file gives the tree of a new file; so does a file over 16 MiB or one that nests
+    // containers more than 32 deep, which are unreadable too. False, with prefs unchanged, only
+    // when the file's folder does not exist (or when not even a new tree finds memory).
     static bool load(const std::string& path, Preferences& prefs) noexcept;
     // The same for an object that already holds a tree; false, changing nothing, for one that
     // holds none. Handles got from the old tree no longer reach the file.
@@ -86,9 +86,10 @@ public:
     bool loadedFromFile() const noexcept;
 
     // Counts the save in "SaveCount" and replaces the file (through symbolic links, their target)
-    // with the whole tree, atomically. False when no tree is loaded or the file could not be
-    // replaced, as one that is read-only or another user's never is; the old file and the count
-    // then stay.
+    // with the whole tree, atomically. False when no tree is loaded, when the text would be one
+    // that no load reads back (over 16 MiB, say: the file is then not touched at all), or when
+    // the file could not be replaced, as one that is read-only or another user's never is; the
+    // old file and the count then stay.
     bool save(const std::string& path) noexcept;
 
     // Make the handle refer to the key of that name in "Prefs", creating it with the default when

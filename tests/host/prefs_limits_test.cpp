@@ -1,0 +1,135 @@
+// The two limits that make every saved preference file one that opens again: the nesting the
+// reader takes, and the size of file it reads, past which a save is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TempDir.h"
+#include "hdi/core/Preferences.h"
+#include "prefs/PrefsText.h"
+#include "prefs_support.h"
+
+namespace {
+
+using hdi::core::NumberPref;
+using hdi::core::Preferences;
+using hdi::core::StringPref;
+using prefs_support::describeRead;
+using prefs_support::kFileSavedFiveTimes;
+using prefs_support::kNewTreeSavedOnce;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+// Arrays nested around a 7, as the reader describes them.
+std::string nestedArrays(std::size_t arrays) { return std::string(arrays, '[') + "7" + std::string(arrays, ']'); }
+
+// A file whose root holds, beside "Prefs", a member nesting arrays until the file holds that many
+// containers in all, the root counted.
+std::string fileNesting(std::size_t containers) {
+    return "{\"Prefs\":{\"radius\":24},\"deep\":" + nestedArrays(containers - 1) + "}";
+}
+
+class PrefsLimits : public testing::Test {
+protected:
+    std::string file() const { return (dir_ / "Preferences").string(); }
+
+    std::size_t filesInFolder() const {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path())) ++count;
+        return count;
+    }
+
+    testing_support::TempDir dir_;
+};
+
+TEST_F(PrefsLimits, AFileNestingThirtyTwoContainersIsReadAndWrittenBackWhole) {
+    writeFile(file(), fileNesting(32));
+    Preferences prefs;
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    EXPECT_TRUE(prefs.loadedFromFile());
+    NumberPref radius;
+    ASSERT_TRUE(prefs.getOrCreateFloatPref("radius", 1.0, radius));
+    EXPECT_EQ(radius.floatValue(), 24.0);
+
+    ASSERT_TRUE(prefs.save(file()));
+    const std::string saved = readFile(file());
+    EXPECT_EQ(describeRead(host::parsePrefsText(saved)),
+              R"({"Prefs":{"SaveCount":1,"__vn":0,"__vs":"","radius":24},"deep":)" + nestedArrays(31) + "}");
+    Preferences again;
+    ASSERT_TRUE(Preferences::load(file(), again));
+    EXPECT_TRUE(again.loadedFromFile());
+}
+
+struct DeepCase {
+    const char* name;
+    std::size_t containers;
+};
+
+void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsTooDeep : public PrefsLimits, public testing::WithParamInterface<DeepCase> {};
+
+// Such a file reads as a new one, so a save writes the few lines of a new file: five hundred
+// levels of indentation would have made a kibibyte of brackets hundreds of kilobytes of tabs.
+TEST_P(PrefsTooDeep, IsUnreadableAndTheSaveWritesANewFile) {
+    writeFile(file(), fileNesting(GetParam().containers));
+    Preferences prefs;
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    EXPECT_FALSE(prefs.loadedFromFile());
+    ASSERT_TRUE(prefs.save(file()));
+    EXPECT_EQ(readFile(file()), kNewTreeSavedOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, PrefsTooDeep,
+                         testing::Values(DeepCase{"OneLevelTooDeep", 33}, DeepCase{"FiveHundredDeep", 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file saved five times with a text key "notes" after a given number of saves.
+std::string withNotes(int saveCount, const std::string& notes) {
+    return "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":" + std::to_string(saveCount) +
+           ",\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"notes\":\"" + notes + "\",\n\t\t\"radius\":30\n\t}\n}";
+}
+
+TEST_F(PrefsLimits, ASaveWhoseTextWouldPassSixteenMebibytesIsRefusedAndTheOldFileStays) {
+    writeFile(file(), kFileSavedFiveTimes);
+    Preferences prefs;
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    StringPref notes;
+    ASSERT_TRUE(prefs.getOrCreateStringPref("notes", "", notes));
+    const std::size_t largest = host::kPrefsMaxFileSize - withNotes(6, "").size();
+
+    ASSERT_TRUE(notes.setStringValue(std::string(largest + 1, 'n')));
+    EXPECT_FALSE(prefs.save(file()));
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
+    EXPECT_EQ(filesInFolder(), 1u);
+    EXPECT_EQ(notes.stringValue().size(), largest + 1) << "the values in memory stay";
+
+    // One byte less is a file of exactly the size the store still reads; the refused save was
+    // not counted.
+    ASSERT_TRUE(notes.setStringValue(std::string(largest, 'n')));
+    ASSERT_TRUE(prefs.save(file()));
+    EXPECT_EQ(std::filesystem::file_size(file()), host::kPrefsMaxFileSize);
+    EXPECT_TRUE(readFile(file()) == withNotes(6, std::string(largest, 'n')));
+    Preferences again;
+    ASSERT_TRUE(Preferences::load(file(), again));
+    EXPECT_TRUE(again.loadedFromFile());
+    StringPref reread;
+    ASSERT_TRUE(again.getOrCreateStringPref("notes", "", reread));
+    EXPECT_EQ(reread.stringValue().size(), largest);
+}
+
+// Double quotes are written with a backslash each, so they count twice.
+TEST_F(PrefsLimits, EscapedQuotesCountTowardsTheSize) {
+    writeFile(file(), kFileSavedFiveTimes);
+    Preferences prefs;
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    StringPref notes;
+    ASSERT_TRUE(prefs.getOrCreateStringPref("notes", "", notes));
+    const std::size_t largest = host::kPrefsMaxFileSize - withNotes(6, "").size();
+    ASSERT_TRUE(notes.setStringValue(std::string(largest / 2 + 1, '"')));
+    EXPECT_FALSE(prefs.save(file()));
+    EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
+}
+
+}  // namespace
