@@ -132,4 +132,25 @@ TEST_F(PrefsLimits, EscapedQuotesCountTowardsTheSize) {
     EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
 }
 
+// A file the reader takes but whose text no save could write (empty arrays read in two bytes each
+// and written on lines indented 32 deep) reads as a new file: otherwise every save would be
+// refused while it lies there, and the user's settings would never be kept again.
+TEST_F(PrefsLimits, AFileThatWouldSwellPastTheLimitWhenSavedIsUnreadable) {
+    const std::size_t arrays = 300000;
+    std::string text = "{\"Prefs\":{\"radius\":24},\"deep\":" + std::string(30, '[');
+    for (std::size_t i = 0; i < arrays; ++i) text += "[]";
+    text += std::string(30, ']') + "}";
+    ASSERT_LT(text.size(), host::kPrefsMaxFileSize / 16);
+    writeFile(file(), text);
+
+    Preferences prefs;
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    EXPECT_FALSE(prefs.loadedFromFile());
+    NumberPref radius;
+    ASSERT_TRUE(prefs.getOrCreateFloatPref("radius", 30.0, radius));
+    EXPECT_EQ(radius.floatValue(), 30.0);
+    ASSERT_TRUE(prefs.save(file()));
+    EXPECT_LT(std::filesystem::file_size(file()), 200u);
+}
+
 }  // namespace

@@ -2,11 +2,16 @@
 // anything it cannot use, and the store's own members in "Prefs".
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "prefs/PrefsText.h"
 
 namespace host {
 namespace {
+
+// A save writes at most about forty times what it read (an empty array read in two bytes is
+// written on lines indented 32 deep); a file smaller than this cannot reach the size limit.
+constexpr std::size_t kAlwaysWritable = kPrefsMaxFileSize / 64;
 
 PrefsValuePtr newFileTree() {
     PrefsValuePtr root = PrefsValue::makeObject();
@@ -18,8 +23,7 @@ PrefsValuePtr newFileTree() {
 
 PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree) {
     PrefsValuePtr root = parsePrefsText(fileContent);
-    const bool fileTree = root && root->member("Prefs");
-    if (usedFileTree) *usedFileTree = fileTree;
+    bool fileTree = root && root->member("Prefs");
     if (!fileTree) root = newFileTree();
     // A "Prefs" that is not an object stays as it is: the keys then run on their defaults.
     if (PrefsMembers* prefs = root->member("Prefs")->members()) {
@@ -27,6 +31,14 @@ PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree
         prefs->emplace("__vn", PrefsValue::make(std::int64_t{0}));
         prefs->emplace("__vs", PrefsValue::make(std::string()));
     }
+    // A tree whose text no save could write would keep every later save from happening, and the
+    // user's settings with it: such a file is as unreadable as a damaged one.
+    std::string written;
+    if (fileTree && fileContent.size() > kAlwaysWritable && !writePrefsText(*root, written)) {
+        fileTree = false;
+        root = prefsTreeFromText(std::string_view());
+    }
+    if (usedFileTree) *usedFileTree = fileTree;
     return root;
 }
 
