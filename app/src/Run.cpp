@@ -8,6 +8,7 @@
 #include "host/Application.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
+#include "host/Quote.h"
 #include "host/Svg.h"
 #include "host/Ui.h"
 #include "loopback/TlsServer.h"
@@ -147,16 +148,17 @@ bool Player::Run::writePlan() {
     const std::filesystem::path json = player_.options_.outDir / (stem + ".json");
     std::string error;
     bool ok = true;
-    if (host::writeSvg(*doc, svg)) {
+    // Each is written even when the other cannot be, so a plan refused as SVG is still kept whole.
+    if (host::writeSvg(*doc, svg, error)) {
         output_.line("plan", shown(svg));
     } else {
-        report(0, "cannot write " + shown(svg));
+        report(0, cannotWrite(shown(svg), error).what);
         ok = false;
     }
     if (host::saveDocumentFile(*doc, json, error)) {
         output_.line("document", shown(json));
     } else {
-        report(0, "cannot write " + shown(json) + ": " + error);
+        report(0, cannotWrite(shown(json), error).what);
         ok = false;
     }
     return ok;
@@ -174,6 +176,10 @@ std::filesystem::path Player::Run::resolve(const std::string& file) const {
 }
 
 std::string Player::Run::shown(const std::filesystem::path& path) const { return path.lexically_normal().string(); }
+
+Player::Run::Failure Player::Run::cannotWrite(const std::string& file, const std::string& why) {
+    return Failure{"cannot write " + host::escaped(file) + ": " + why};
+}
 
 void Player::Run::requireMouseUp(const char* what) const {
     if (app().plugins().mouseIsDown()) throw Failure{std::string("cannot ") + what + " while the mouse is down"};

@@ -68,6 +68,8 @@ private:
     host::Document& document() const;
     std::filesystem::path resolve(const std::string& file) const;
     std::string shown(const std::filesystem::path& path) const;
+    // The failure of a file that could not be saved, its name escaped.
+    static Failure cannotWrite(const std::string& file, const std::string& why);
     void requireMouseUp(const char* what) const;
 
     // Documents and art (RunDocuments.cpp).

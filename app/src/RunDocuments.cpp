@@ -62,7 +62,7 @@ void Player::Run::openDocument(const Action& a) {
 void Player::Run::saveDocument(const Action& a) {
     const host::Document& doc = document();
     std::string error;
-    if (!host::saveDocumentFile(doc, resolve(a.text), error)) throw Failure{"cannot save " + a.text + ": " + error};
+    if (!host::saveDocumentFile(doc, resolve(a.text), error)) throw cannotWrite(a.text, error);
     output_.line("saved", shown(resolve(a.text)));
 }
 
@@ -70,7 +70,8 @@ void Player::Run::exportDocument(const Action& a) {
     const host::Document& doc = document();
     host::SvgOptions options;
     options.annotations = app().plugins().annotations();
-    if (!host::writeSvg(doc, resolve(a.text), options)) throw Failure{"cannot write " + a.text};
+    std::string error;
+    if (!host::writeSvg(doc, resolve(a.text), error, options)) throw cannotWrite(a.text, error);
     output_.line("exported", shown(resolve(a.text)));
 }
 

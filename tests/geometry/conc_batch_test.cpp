@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "JoinFixture.h"
+#include "SvgSupport.h"
 #include "hdi/core/Art.h"
-#include "host/Svg.h"
 #include "vx/conc/BatchJoin.h"
 #include "vx/conc/PathGathering.h"
 
@@ -113,7 +113,8 @@ TEST_F(BatchJoinTest, ConcatSelectedClosesTheJoinedPathWhenItsEndsMeet) {
     EXPECT_TRUE(lower->closed());
     EXPECT_EQ(pointsOf(lower), (std::vector<ArtboardPoint>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
     EXPECT_TRUE(lower->selected);
-    host::writeSvg(*doc, std::filesystem::path(RW_TEST_OUTPUT_DIR) / "conc_batch_closed_square.svg");
+    EXPECT_TRUE(
+        testing_support::wroteSvg(*doc, std::filesystem::path(RW_TEST_OUTPUT_DIR) / "conc_batch_closed_square.svg"));
 }
 
 TEST_F(BatchJoinTest, ConcatSelectedWithOneSelectedPathChangesNothing) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "JoinFixture.h"
+#include "SvgSupport.h"
 #include "hdi/core/Art.h"
-#include "host/Svg.h"
 #include "vx/conc/ConcatPath.h"
 
 namespace join_support {
@@ -40,7 +40,7 @@ TEST_F(ConcatTest, ALineDrawnStraightOnFromTheLastEndAbsorbsThePathThroughAColli
     // As many anchors as the old path: the line's far end, then back along it to its first end.
     EXPECT_EQ(pointsOf(newLine), (std::vector<ArtboardPoint>{{30, 10}, {10, 10}, {0, 0}}));
     EXPECT_FALSE(newLine->closed());
-    host::writeSvg(*doc, std::filesystem::path(RW_TEST_OUTPUT_DIR) / "conc_line_tool_join.svg");
+    EXPECT_TRUE(testing_support::wroteSvg(*doc, std::filesystem::path(RW_TEST_OUTPUT_DIR) / "conc_line_tool_join.svg"));
 }
 
 TEST_F(ConcatTest, ALineDrawnOutwardFromTheFirstEndRunsThroughItOnAlongThePath) {

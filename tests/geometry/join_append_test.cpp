@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "JoinFixture.h"
+#include "SvgSupport.h"
 #include "hdi/core/Art.h"
-#include "host/Svg.h"
 #include "vx/geo/Join.h"
 
 namespace join_support {
@@ -80,15 +80,16 @@ TEST_F(AppendPathTest, WithoutMergeAppendsEveryAnchorAndLeavesTheJointAlone) {
     EXPECT_FALSE(alive(piece));
     EXPECT_EQ(vxg.newPath, nullptr);
 
-    host::writeSvg(*doc, std::filesystem::path(RW_TEST_OUTPUT_DIR) / "join_append_without_merge.svg");
+    EXPECT_TRUE(
+        testing_support::wroteSvg(*doc, std::filesystem::path(RW_TEST_OUTPUT_DIR) / "join_append_without_merge.svg"));
 }
 
 TEST_F(AppendPathTest, WritesTheMergedJoinAsSvg) {
     makeTargetAndPiece();
     vx::geo::appendPath(target, piece, true, false);
     const auto file = std::filesystem::path(RW_TEST_OUTPUT_DIR) / "join_append_merge.svg";
-    ASSERT_TRUE(host::writeSvg(*doc, file));
-    const std::string svg = host::exportSvg(*doc);
+    ASSERT_TRUE(testing_support::wroteSvg(*doc, file));
+    const std::string svg = testing_support::svgOf(*doc);
     EXPECT_NE(svg.find("d=\"M0 0 C0 0 10 0 10 1 C13 2 17 2 20 2\""), std::string::npos) << svg;
 }
 

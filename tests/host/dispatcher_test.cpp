@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakePlugin.h"
+#include "SvgSupport.h"
 #include "hdi/core/Annotate.h"
 #include "hdi/core/Annotator.h"
 #include "hdi/core/Dispatcher.h"
@@ -17,7 +18,6 @@
 #include "hdi/core/Tool.h"
 #include "host/Document.h"
 #include "host/Plugins.h"
-#include "host/Svg.h"
 #include "host/Ui.h"
 
 using namespace hdi::core;
@@ -260,7 +260,7 @@ TEST_F(DispatcherTest, TheSvgDrawsTheAnnotationOverTheArtWhereTheViewShowsIt) {
     doc->viewOrigin = {-10, -10};
     host::SvgOptions options;
     options.annotations.push_back({"R 30\nA 45", Point(40, 30), Color::red, annotate::SmallFontType, false, "a"});
-    const std::string svg = host::exportSvg(*doc, options);
+    const std::string svg = testing_support::svgOf(*doc, options);
     EXPECT_NE(
         svg.find(
             "<g id=\"Annotations\">\n"
@@ -270,7 +270,7 @@ TEST_F(DispatcherTest, TheSvgDrawsTheAnnotationOverTheArtWhereTheViewShowsIt) {
             "  </g>\n</svg>"),
         std::string::npos)
         << svg;
-    EXPECT_EQ(host::exportSvg(*doc).find("Annotations"), std::string::npos);
+    EXPECT_EQ(testing_support::svgOf(*doc).find("Annotations"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,12 +1,26 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <regex>
 
 #include "HostFixture.h"
+#include "SvgSupport.h"
 #include "hdi/core/Art.h"
+#include "host/AtomicFile.h"
 #include "host/Svg.h"
 
 using namespace hdi::core;
+using testing_support::isWellFormedXml;
+using testing_support::readFile;
+using testing_support::svgOf;
+using testing_support::writeFile;
+using testing_support::wroteSvg;
 
 namespace {
 
@@ -35,7 +49,7 @@ TEST_F(SvgTest, WritesEveryVisiblePathWithItsAnchorsHandlesAndStroke) {
     ArtObject* hidden = line({{500, 500}, {600, 600}});
     doc->setHidden(hidden, true);
 
-    const std::string svg = host::exportSvg(*doc);
+    const std::string svg = svgOf(*doc);
     EXPECT_NE(svg.find("<path d=\"M0 0 L100 0\" fill=\"none\" stroke=\"#000000\" stroke-width=\"0.75\"/>"),
               std::string::npos)
         << svg;
@@ -55,13 +69,215 @@ TEST_F(SvgTest, OutputIsWellFormedXml) {
     doc->addLayer("Track & <yard>");
     line({{0, 0}, {10, 10}});
     const auto file = tmp / "out" / "doc.svg";
-    ASSERT_TRUE(host::writeSvg(*doc, file));
-    const std::string command =
-        "python3 -c \"import sys, xml.etree.ElementTree as E; r = E.parse(sys.argv[1]).getroot(); "
-        "sys.exit(0 if r.tag.endswith('svg') and len(r.findall('.//{http://www.w3.org/2000/svg}path')) == 1 else 1)\" "
-        "'" +
-        file.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::readFile(file);
+    ASSERT_TRUE(wroteSvg(*doc, file));
+    EXPECT_TRUE(isWellFormedXml(file));
+    EXPECT_NE(readFile(file).find("<g id=\"Track &amp; &lt;yard&gt;\">"), std::string::npos) << readFile(file);
+}
+
+TEST(SvgNumber, KeepsFourDecimalsAtMostAndReadsBackEvenWhenHuge) {
+    EXPECT_EQ(host::svgNumber(0.75), "0.75");
+    EXPECT_EQ(host::svgNumber(19.88234), "19.8823");
+    EXPECT_EQ(host::svgNumber(-0.00001), "0");
+    EXPECT_EQ(host::svgNumber(100), "100");
+    for (const double huge : {1e100, -1.7e308, std::numeric_limits<double>::max()}) {
+        const std::string text = host::svgNumber(huge);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), huge) << text;
+        EXPECT_EQ(text.find_first_not_of("-0123456789"), std::string::npos) << text;
+    }
+}
+
+// The check the tests below rely on finds what is not well-formed.
+TEST(XmlCheck, FindsWhatIsNotWellFormed) {
+    EXPECT_EQ(testing_support::xmlFault("<?xml version=\"1.0\"?>\n<a b=\"&amp;&#10;\" c='&#x9;'><d/>t&lt;</a>\n"), "");
+    for (const std::string& bad : std::vector<std::string>{
+             "", "<a>", "<a></b>", "<a b=\"<\"/>", "<a>&bogus;</a>", "<a>&#0;</a>", "<a>&#xFFFE;</a>", "<a>&</a>",
+             std::string("<a>\0</a>", 8), "<a>\x01</a>", "<a>\xff</a>", "<a>\xc0\xaf</a>", "<a>\xef\xbf\xbe</a>",
+             "<a b='1' b='2'/>", "<a/><b/>", "<a>]]></a>", "<a b=c/>", "<a b='1'c='2'/>"})
+        EXPECT_NE(testing_support::xmlFault(bad), "") << bad;
+}
+
+// A text from outside as the document's name, a layer's title and an annotation, and what the
+// SVG holds of it as element content and as an attribute value.
+struct HostileText {
+    const char* name;
+    std::string text;
+    std::string content;
+    std::string attribute;
+};
+
+void PrintTo(const HostileText& t, std::ostream* os) { *os << t.name; }
+
+class SvgText : public SvgTest, public testing::WithParamInterface<HostileText> {};
+
+TEST_P(SvgText, IsWrittenAsXmlAllowsIt) {
+    const HostileText& t = GetParam();
+    host::Document& named = app().newDocument(t.text);
+    named.addLayer(t.text);
+    named.addPath(host::cornerAnchors({{0, 0}, {10, 10}}));
+    host::SvgOptions options;
+    options.annotations.push_back({t.text, Point(5, 5), Color::red, 0, false, "test"});
+    const auto file = tmp / "hostile.svg";
+    ASSERT_TRUE(wroteSvg(named, file, options));
+    const std::string svg = readFile(file);
+    EXPECT_NE(svg.find("<title>" + t.content + "</title>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<g id=\"" + t.attribute + "\">"), std::string::npos) << svg;
+    // An annotation is drawn line by line, so only a text of one line shows whole.
+    if (t.text.find_first_of("\r\n") == std::string::npos) {
+        EXPECT_NE(svg.find("hanging\">" + t.content + "</text>"), std::string::npos) << svg;
+    }
+    EXPECT_TRUE(isWellFormedXml(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SvgText,
+    testing::Values(HostileText{"Markup", "Track & <yard> ]]>", "Track &amp; &lt;yard&gt; ]]&gt;",
+                                "Track &amp; &lt;yard&gt; ]]&gt;"},
+                    HostileText{"Quotes", "say \"hi\" 'there'", "say &quot;hi&quot; &apos;there&apos;",
+                                "say &quot;hi&quot; &apos;there&apos;"},
+                    HostileText{"Nul", std::string("nul\0in", 6), "nulin", "nulin"},
+                    HostileText{"Controls", "\x01\x08\x0b\x0c\x1b[2J\x1f!", "[2J!", "[2J!"},
+                    HostileText{"Tab", "tab\there", "tab\there", "tab&#9;here"},
+                    HostileText{"LineFeed", "two\nlines", "two\nlines", "two&#10;lines"},
+                    HostileText{"CarriageReturn", "cr\rhere", "cr&#13;here", "cr&#13;here"},
+                    HostileText{"NotUtf8", "\xff\xfe bad \x80", " bad ", " bad "},
+                    HostileText{"CutSequence", "cut \xc3", "cut ", "cut "},
+                    HostileText{"Overlong", "over\xc0\xaflong", "overlong", "overlong"},
+                    HostileText{"Surrogate", "half \xed\xa0\x80!", "half !", "half !"},
+                    HostileText{"NonCharacters", "not \xef\xbf\xbe\xef\xbf\xbf!", "not !", "not !"},
+                    HostileText{"AllowedAsTheyAre",
+                                "Gr\xc3\xb6\xc3\x9f\x65 \xe2\x9c\x93 \xf0\x9d\x84\x9e \xc2\x85\x7f \xef\xbf\xbd",
+                                "Gr\xc3\xb6\xc3\x9f\x65 \xe2\x9c\x93 \xf0\x9d\x84\x9e \xc2\x85\x7f \xef\xbf\xbd",
+                                "Gr\xc3\xb6\xc3\x9f\x65 \xe2\x9c\x93 \xf0\x9d\x84\x9e \xc2\x85\x7f \xef\xbf\xbd"},
+                    HostileText{"NothingLeft", std::string("\0\x01", 2), "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every coordinate is finite, but the plan is wider than the largest number.
+TEST_F(SvgTest, APlanWhoseExtentOverflowsIsRefusedAndNothingIsWritten) {
+    line({{-1.7e308, 0}, {-1.7e308, 10}});
+    line({{1.7e308, 0}, {1.7e308, 10}});
+    std::string svg = "before", error;
+    EXPECT_FALSE(host::exportSvg(*doc, svg, error));
+    EXPECT_EQ(error, "the plan's extent is too large: its width or height is not a finite number");
+    EXPECT_EQ(svg, "before");
+
+    writeFile(tmp / "old.svg", "old plan");
+    error.clear();
+    EXPECT_FALSE(host::writeSvg(*doc, tmp / "old.svg", error));
+    EXPECT_EQ(error, "the plan's extent is too large: its width or height is not a finite number");
+    EXPECT_EQ(readFile(tmp / "old.svg"), "old plan");
+    EXPECT_FALSE(host::writeSvg(*doc, tmp / "new.svg", error));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "new.svg"));
+}
+
+TEST_F(SvgTest, AHugeButRepresentableExtentIsWrittenInFiniteNumbers) {
+    line({{-1e308, -1e308}, {0, 0}});
+    line({{7e307, 1}, {7e307, 7e307}});
+    const auto file = tmp / "huge.svg";
+    ASSERT_TRUE(wroteSvg(*doc, file));
+    const std::string svg = readFile(file);
+    const std::regex number("[-0-9.]+(?:e[-+]?[0-9]+)?|inf|nan");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("viewBox=\"([^\"]*)\" width=\"([^\"]*)pt\"")));
+    const std::string box = m[1].str() + " " + m[2].str();
+    std::vector<double> values;
+    for (auto it = std::sregex_iterator(box.begin(), box.end(), number); it != std::sregex_iterator(); ++it) {
+        EXPECT_EQ(it->str().find_first_not_of("-0123456789."), std::string::npos) << it->str();
+        values.push_back(std::strtod(it->str().c_str(), nullptr));
+    }
+    ASSERT_EQ(values.size(), 5u) << box;
+    EXPECT_EQ(values[0], -1e308 - 10);
+    EXPECT_EQ(values[2], 7e307 - -1e308 + 20);
+    EXPECT_EQ(values[4], values[2]);
+    for (double v : values) EXPECT_TRUE(std::isfinite(v)) << box;
+    EXPECT_NE(svg.find("<path d=\"M" + host::svgNumber(-1e308) + " " + host::svgNumber(-1e308) + " L0 0\""),
+              std::string::npos);
+    EXPECT_TRUE(isWellFormedXml(file));
+}
+
+TEST_F(SvgTest, ANumberThatIsNotFiniteIsRefusedWithWhereItIs) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::string svg, error;
+
+    line({{0, 0}, {10, 0}});
+    ArtObject* group = doc->addGroup();
+    doc->addPath(host::cornerAnchors({{0, 0}, {5, 5}}), false, group);
+    ArtObject* bad = doc->addPath(host::cornerAnchors({{0, 0}, {nan, 5}}), false, group);
+    EXPECT_FALSE(host::exportSvg(*doc, svg, error));
+    EXPECT_EQ(error, "layers[0].art[0].art[0]: holds a number that is not finite");
+
+    doc->setHidden(bad, true);  // what is not written is not looked at
+    ASSERT_TRUE(host::exportSvg(*doc, svg, error)) << error;
+
+    PathStyle wide = doc->currentStyle;
+    wide.strokeVisible = true;
+    wide.stroke.width = inf;
+    doc->setStyle(doc->paths().back(), wide);
+    EXPECT_FALSE(host::exportSvg(*doc, svg, error));
+    EXPECT_EQ(error, "layers[0].art[1]: holds a number that is not finite");
+
+    wide.stroke.width = 1;
+    doc->setStyle(doc->paths().back(), wide);
+    doc->zoom = std::numeric_limits<double>::denorm_min();  // the annotation's font is infinitely tall
+    host::SvgOptions options;
+    options.annotations.push_back({"R 30", Point(5, 5), Color::red, 0, false, "test"});
+    EXPECT_FALSE(host::exportSvg(*doc, svg, error, options));
+    EXPECT_EQ(error, "annotations[0]: holds a number that is not finite");
+}
+
+// A save replaces the plan whole or leaves the old one as it was.
+class SvgSaveFailing : public SvgTest, public testing::WithParamInterface<host::AtomicWriteStep> {};
+
+TEST_P(SvgSaveFailing, LeavesTheOldPlanWhole) {
+    line({{0, 0}, {100, 0}});
+    const auto file = tmp / "plans" / "plan.svg";
+    ASSERT_TRUE(wroteSvg(*doc, file));
+    const std::string old = readFile(file);
+    line({{0, 50}, {100, 50}});
+    const host::AtomicWriteProbe previous =
+        host::setAtomicWriteProbe([](host::AtomicWriteStep step) { return step == GetParam() ? ENOSPC : 0; });
+    std::string error;
+    const bool saved = host::writeSvg(*doc, file, error);
+    host::setAtomicWriteProbe(previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(readFile(file), old);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(tmp / "plans")) ++files;
+    EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SvgSaveFailing,
+                         testing::Values(host::AtomicWriteStep::Created, host::AtomicWriteStep::Written,
+                                         host::AtomicWriteStep::Flushed, host::AtomicWriteStep::Closed));
+
+TEST_F(SvgTest, ATargetThatIsNotARegularFileIsRefused) {
+    line({{0, 0}, {100, 0}});
+    std::string error;
+
+    std::filesystem::create_directories(tmp / "folder.svg");
+    EXPECT_FALSE(host::writeSvg(*doc, tmp / "folder.svg", error));
+    EXPECT_EQ(error, "not a regular file");
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "folder.svg"));
+
+    // A reader waits at the pipe, so that a save that opened it would not block but write into it.
+    const auto pipe = tmp / "pipe.svg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    error.clear();
+    EXPECT_FALSE(host::writeSvg(*doc, pipe, error));
+    EXPECT_EQ(error, "not a regular file");
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+    // A symbolic link is followed, and stays.
+    writeFile(tmp / "target.svg", "old");
+    std::filesystem::create_symlink(tmp / "target.svg", tmp / "link.svg");
+    ASSERT_TRUE(wroteSvg(*doc, tmp / "link.svg"));
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp / "link.svg"));
+    EXPECT_NE(readFile(tmp / "target.svg").find("L100 0"), std::string::npos);
 }
 
 }  // namespace

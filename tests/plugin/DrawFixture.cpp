@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "SvgSupport.h"
 #include "host/Application.h"
 #include "host/Document.h"
 #include "host/Plugins.h"
-#include "host/Svg.h"
 
 namespace draw_test {
 
@@ -75,7 +75,7 @@ bool DrawTest::isSelected(const ArtObject* art) const {
 
 void DrawTest::writeSvg(const std::string& name) const {
     const auto file = std::filesystem::path(RW_TEST_OUTPUT_DIR) / (name + ".svg");
-    ASSERT_TRUE(host::writeSvg(*doc, file)) << file;
+    ASSERT_TRUE(testing_support::wroteSvg(*doc, file));
 }
 
 hdi::core::ArtColor lentColour() { return hdi::core::ArtColor::rgb(0.2, 0.4, 0.8); }

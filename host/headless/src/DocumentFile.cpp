@@ -517,9 +517,7 @@ std::unique_ptr<Document> readDocumentText(std::string_view text, std::string& e
 bool saveDocumentFile(const Document& doc, const std::filesystem::path& path, std::string& error) {
     std::string text;
     if (!writeDocumentText(doc, text, error)) return false;
-    if (writeFileAtomically(path, text)) return true;
-    error = "the file could not be written";
-    return false;
+    return writeFileAtomically(path, text, error);
 }
 
 std::unique_ptr<Document> readDocumentFile(const std::filesystem::path& path, std::string& error) {

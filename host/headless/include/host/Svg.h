@@ -1,6 +1,7 @@
 // SVG export of a document: every visible path with its anchors and handles as path data, its
 // stroke colour, width and dash, and its fill when the style has one; optionally the annotation
-// drawn over the view, as a layer of its own on top.
+// drawn over the view, as a layer of its own on top. What is written is well-formed XML with
+// finite numbers only.
 #pragma once
 
 #include <filesystem>
@@ -20,10 +21,21 @@ struct SvgOptions {
     std::vector<AnnotationText> annotations;
 };
 
-std::string exportSvg(const Document& doc, const SvgOptions& options = {});
+// The document as SVG text in svg. Texts (the document's name, layer titles, annotations) lose
+// the characters XML cannot hold: C0 controls but tab, LF and CR, U+FFFE, U+FFFF and bytes that
+// are not UTF-8. False, with the reason in error and svg untouched, when the plan cannot be
+// written in finite numbers: art or an annotation holds a number that is not finite, or the art's
+// extent is wider or taller than the largest number.
+bool exportSvg(const Document& doc, std::string& svg, std::string& error, const SvgOptions& options = {});
 
 // A number as the export writes it: at most four decimals, no trailing zeros, no negative zero.
 std::string svgNumber(double value);
-bool writeSvg(const Document& doc, const std::filesystem::path& file, const SvgOptions& options = {});
+
+// Saves the document's SVG atomically (the old file stays whole until the new one replaces it),
+// making the folder that holds it when missing. False, with the reason in error, when the plan is
+// refused (nothing is written) or the file cannot be saved: a target that exists and is not a
+// regular file is refused, a symbolic link is followed.
+bool writeSvg(const Document& doc, const std::filesystem::path& file, std::string& error,
+              const SvgOptions& options = {});
 
 }  // namespace host
