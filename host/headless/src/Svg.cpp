@@ -7,6 +7,7 @@
 
 #include "host/AtomicFile.h"
 #include "host/Document.h"
+#include "host/Quote.h"
 
 namespace host {
 
@@ -30,32 +31,6 @@ std::string num(double v) {
 
 std::string point(const ArtboardPoint& p) { return num(p.x) + " " + num(p.y); }
 
-// The length of the UTF-8 character that starts text, with its code in code; 0 when the bytes
-// there are not one (a stray continuation byte, a cut or overlong sequence, a surrogate, or past
-// U+10FFFF).
-std::size_t utf8Length(std::string_view text, char32_t& code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-    else return 0;
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (overlong || surrogate || code > 0x10FFFF) return 0;
-    return length;
-}
-
 // Whether XML 1.0 lets a document hold the character.
 bool xmlAllows(char32_t code) {
     if (code < 0x20) return code == '\t' || code == '\n' || code == '\r';
@@ -74,7 +49,7 @@ std::string xmlText(std::string_view text, XmlPlace place) {
     out.reserve(text.size());
     while (!text.empty()) {
         char32_t code = 0;
-        const std::size_t length = utf8Length(text, code);
+        const std::size_t length = utf8Character(text, code);
         if (length == 0 || !xmlAllows(code)) {
             text.remove_prefix(length == 0 ? 1 : length);
             continue;

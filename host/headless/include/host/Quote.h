@@ -9,6 +9,11 @@
 
 namespace host {
 
+// The length of the UTF-8 character at the head of text, with its code point in code; 0 when
+// the bytes there are not one (a stray continuation byte, a cut or overlong sequence, a surrogate,
+// or past U+10FFFF). text must not be empty.
+std::size_t utf8Character(std::string_view text, char32_t& code);
+
 // The most characters of an outside text a message quotes.
 inline constexpr std::size_t kQuotedCharacters = 80;
 
