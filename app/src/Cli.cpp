@@ -65,8 +65,13 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
 
     std::vector<SessionError> errors;
     std::vector<Session> sessions;
-    for (const std::string& f : files)
-        if (auto s = readSession(f, errors)) sessions.push_back(std::move(*s));
+    for (const std::string& f : files) {
+        // Each file is read for its own errors, at most a screenful of them; once one is bad no
+        // session runs, so the sessions read are not kept.
+        std::optional<Session> s = readSession(f, errors);
+        if (!errors.empty()) sessions.clear();
+        else if (s) sessions.push_back(std::move(*s));
+    }
     if (!errors.empty()) {
         for (const SessionError& e : errors) err << e.text() << "\n";
         return 1;

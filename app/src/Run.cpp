@@ -40,7 +40,7 @@ host::Application& Player::Run::app() { return host::Application::instance(); }
 
 void Player::Run::report(int line, const std::string& what) {
     output_.beforeEachLine();
-    player_.err_ << SessionError{session_.file, line, what}.text() << std::endl;
+    player_.err_ << sessionErrorText(session_.file, line, what) << std::endl;
 }
 
 bool Player::Run::go() {

@@ -339,9 +339,15 @@ Action readLine(const Words& w) {
 
 }  // namespace
 
-std::string SessionError::text() const {
-    return line > 0 ? file + ":" + std::to_string(line) + ": " + what : file + ": " + what;
+std::string sessionErrorText(std::string_view file, int line, std::string_view what) {
+    std::string text(file);
+    if (line > 0) text += ":" + std::to_string(line);
+    text += ": ";
+    text += what;
+    return text;
 }
+
+std::string SessionError::text() const { return sessionErrorText(file ? *file : std::string(), line, what); }
 
 bool setsUpHost(Verb verb) {
     switch (verb) {
@@ -363,6 +369,9 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
     // Some editors mark a UTF-8 text with a byte order mark; it belongs to no line.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    // The errors of this file share one copy of its name.
+    std::shared_ptr<const std::string> name;
+    std::size_t reported = 0;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -377,7 +386,15 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
                 a.line = lineNumber;
                 session.actions.push_back(std::move(a));
             } catch (const BadLine& bad) {
-                errors.push_back({file, lineNumber, bad.what});
+                if (!name) name = std::make_shared<const std::string>(file);
+                // A file of nothing but bad lines is no session: a screenful of its errors says so,
+                // and the rest is not read.
+                if (reported == kMaxSessionErrors) {
+                    errors.push_back({name, lineNumber, "too many errors"});
+                    break;
+                }
+                errors.push_back({name, lineNumber, bad.what});
+                ++reported;
             }
         }
         if (end == std::string_view::npos) break;
@@ -387,20 +404,23 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
 }
 
 std::optional<Session> readSession(const std::filesystem::path& path, std::vector<SessionError>& errors) {
+    const auto fileError = [&](const char* what) {
+        errors.push_back({std::make_shared<const std::string>(path.string()), 0, what});
+    };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        errors.push_back({path.string(), 0, std::filesystem::exists(path, ec) ? "not a session file" : "no such file"});
+        fileError(std::filesystem::exists(path, ec) ? "not a session file" : "no such file");
         return std::nullopt;
     }
     // A session is a user's typed actions: anything larger is no session, and is not read.
     constexpr std::uintmax_t kLargestSession = std::uintmax_t{16} << 20;
     if (std::filesystem::file_size(path, ec) > kLargestSession && !ec) {
-        errors.push_back({path.string(), 0, "too large for a session file (over 16 MiB)"});
+        fileError("too large for a session file (over 16 MiB)");
         return std::nullopt;
     }
     const std::optional<std::string> text = host::readWholeFile(path, kLargestSession);
     if (!text) {
-        errors.push_back({path.string(), 0, "cannot read the session file"});
+        fileError("cannot read the session file");
         return std::nullopt;
     }
     return parseSession(*text, path.string(), errors);

@@ -56,6 +56,26 @@ TEST_F(CommandLine, ABadSessionRunsNothingAndEveryBadLineIsNamed) {
     EXPECT_FALSE(std::filesystem::exists(prefsFile()));
 }
 
+// Each file named is read for its own bad lines: a file of bad lines gives its first hundred and
+// "too many errors", and does not hide the errors of the files after it.
+TEST_F(CommandLine, EachSessionFileReportsAtMostAHundredBadLines) {
+    std::string lines;
+    for (int i = 0; i < 150; ++i) lines += "x\n";
+    const auto first = writeSession("first.session", lines);
+    const auto second = writeSession("second.session", "new\n" + lines);
+    const auto third = writeSession("third.session", "new\nfly\n");
+    const Played p = playSessions({first, second, third});
+    EXPECT_EQ(p.status, 1);
+    std::string expected;
+    for (int i = 1; i <= 100; ++i) expected += first.string() + ":" + std::to_string(i) + ": unknown verb \"x\"\n";
+    expected += first.string() + ":101: too many errors\n";
+    for (int i = 2; i <= 101; ++i) expected += second.string() + ":" + std::to_string(i) + ": unknown verb \"x\"\n";
+    expected += second.string() + ":102: too many errors\n";
+    expected += third.string() + ":2: unknown verb \"fly\"\n";
+    EXPECT_EQ(p.err, expected);
+    EXPECT_EQ(p.out, "");
+}
+
 // A line that cannot be done stops its session there; the plug-in still shuts down (its
 // preference file is written) and the plan as far as it went is written.
 TEST_F(CommandLine, ALineThatCannotBeDoneStopsItsSessionAndIsNamed) {

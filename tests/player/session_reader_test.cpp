@@ -174,6 +174,38 @@ TEST(SessionReader, EveryBadLineIsReported) {
     EXPECT_EQ(s.actions.size(), 2u);
 }
 
+// A file of bad lines gives a screenful of errors, not one for each of its lines: the first 100,
+// then "too many errors" at the line where the reader stopped.
+struct ManyBadLines {
+    int bad;              // lines, each "jump N", after a first line "new"
+    std::size_t errors;   // reported, "too many errors" included
+    const char* last;     // the last of them
+    std::size_t actions;  // read
+};
+
+class SessionReaderStops : public testing::TestWithParam<ManyBadLines> {};
+
+TEST_P(SessionReaderStops, AfterAHundredBadLines) {
+    std::string text = "new\n";
+    for (int i = 0; i < GetParam().bad; ++i) text += "jump " + std::to_string(i) + "\n";
+    text += "close\n";
+    std::vector<player::SessionError> errors;
+    const player::Session s = read(text, errors);
+    ASSERT_EQ(errors.size(), GetParam().errors);
+    EXPECT_EQ(errors[0].text(), "s.session:2: unknown verb \"jump\"");
+    EXPECT_EQ(errors[99].text(), "s.session:101: unknown verb \"jump\"");
+    EXPECT_EQ(errors.back().text(), GetParam().last);
+    EXPECT_EQ(s.actions.size(), GetParam().actions);
+    // One copy of the file's name, whatever the number of its errors.
+    for (const player::SessionError& e : errors) EXPECT_EQ(e.file.get(), errors[0].file.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SessionReaderStops,
+                         testing::Values(ManyBadLines{100, 100, "s.session:101: unknown verb \"jump\"", 2},
+                                         ManyBadLines{101, 101, "s.session:102: too many errors", 1},
+                                         ManyBadLines{150, 101, "s.session:102: too many errors", 1}),
+                         [](const auto& info) { return "Bad" + std::to_string(info.param.bad); });
+
 TEST(SessionReader, AFileThatIsNotThereIsNamed) {
     std::vector<player::SessionError> errors;
     EXPECT_FALSE(player::readSession("/no/such/dir/plan.session", errors));
