@@ -7,6 +7,7 @@
 
 #include "hdi/core/Types.h"
 #include "host/AtomicFile.h"
+#include "host/Document.h"
 
 namespace player {
 
@@ -24,7 +25,12 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-// The words of a line, and for each where it starts, so the rest of a line can be taken as text.
+// No line takes more words than a path of the most anchors a path holds, closed; one word more
+// tells such a path is too long, and the words past it are not kept.
+constexpr std::size_t kMostWords = host::Document::kMaxAnchors + 3;
+
+// The words of a line (at most kMostWords of them), and for each where it starts, so the rest of
+// a line can be taken as text.
 struct Words {
     std::vector<std::string_view> words;
     std::vector<std::size_t> starts;
@@ -32,7 +38,7 @@ struct Words {
 
     explicit Words(std::string_view l) : line(l) {
         std::size_t i = 0;
-        while (i < l.size()) {
+        while (i < l.size() && words.size() < kMostWords) {
             while (i < l.size() && (l[i] == ' ' || l[i] == '\t')) ++i;
             if (i >= l.size()) break;
             const std::size_t start = i;
@@ -211,6 +217,9 @@ Action readLine(const Words& w) {
                 a.flag = true;
                 --last;
             }
+            static_assert(host::Document::kMaxAnchors == 32767);
+            if (last - 1 > host::Document::kMaxAnchors) throw BadLine{"a path holds at most 32,767 anchors"};
+            a.points.reserve(last - 1);
             for (std::size_t i = 1; i < last; ++i) a.points.push_back(point(w.words[i]));
             if (a.points.empty()) throw BadLine{"a path needs at least one point: path X,Y X,Y ... [closed]"};
             break;

@@ -63,6 +63,27 @@ TEST_F(DocumentTest, HostRefusesArtItCannotPlace) {
     EXPECT_EQ(inLockedLayer.artType(), UnknownArtType);
 }
 
+// A path of more anchors than the host holds is refused whole: no path without its anchors is left
+// in the document, and the caller is told.
+TEST_F(DocumentTest, APathOfTooManyAnchorsIsRefusedAndNothingIsLeft) {
+    std::vector<ArtboardPoint> points(host::Document::kMaxAnchors, ArtboardPoint(1, 2));
+    ArtObject* most = doc->addPath(host::cornerAnchors(points), true);
+    ASSERT_NE(most, nullptr);
+    EXPECT_EQ(most->segs().size(), host::Document::kMaxAnchors);
+    EXPECT_TRUE(most->closed());
+
+    points.emplace_back(3, 4);
+    EXPECT_EQ(doc->addPath(host::cornerAnchors(points)), nullptr);
+    doc->beginInteraction();
+    EXPECT_EQ(doc->addPath(host::cornerAnchors(points)), nullptr);
+    EXPECT_EQ(doc->journalSize(), 0u);
+    doc->endInteraction();
+    EXPECT_EQ(doc->paths(), (std::vector<ArtObject*>{most}));
+    EXPECT_EQ(topLevel(), (std::vector<ArtObject*>{most}));
+    EXPECT_FALSE(doc->setAnchors(most, host::cornerAnchors(points)));
+    EXPECT_EQ(most->segs().size(), host::Document::kMaxAnchors);
+}
+
 TEST_F(DocumentTest, DisposedArtLeavesATombstoneThatHandlesDetect) {
     ArtObject* raw = line({{0, 0}, {10, 0}});
     Art art(raw);

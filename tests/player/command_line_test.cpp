@@ -76,6 +76,29 @@ TEST_F(CommandLine, EachSessionFileReportsAtMostAHundredBadLines) {
     EXPECT_EQ(p.out, "");
 }
 
+// A path line of more anchors than a path of the host holds is refused before anything runs,
+// rather than saved as a path without anchors; one of the most it holds is drawn whole.
+TEST_F(CommandLine, APathLineHoldsAtMostTheAnchorsOfAHostPath) {
+    std::string points;
+    for (int i = 0; i < 32767; ++i) points += " " + std::to_string(i) + ",0";
+    const auto most = writeSession("most.session", "clock 2024-03-07\nnew\npath" + points + "\n");
+    Played p = playSessions({most});
+    ASSERT_EQ(p.status, 0) << p.err;
+    std::string error;
+    const auto doc = host::readDocumentFile(outDir() / "most.json", error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(doc->pathCount(), 1u);
+    EXPECT_EQ(doc->paths()[0]->segs().size(), 32767u);
+    EXPECT_EQ(doc->paths()[0]->segs().back().p, hdi::core::ArtboardPoint(32766, 0));
+
+    const auto tooMany = writeSession("over.session", "clock 2024-03-07\nnew\npath" + points + " 1,1\n");
+    p = playSessions({tooMany});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, tooMany.string() + ":3: a path holds at most 32,767 anchors\n");
+    EXPECT_EQ(p.out, "");
+    EXPECT_FALSE(std::filesystem::exists(outDir() / "over.json"));
+}
+
 // A line that cannot be done stops its session there; the plug-in still shuts down (its
 // preference file is written) and the plan as far as it went is written.
 TEST_F(CommandLine, ALineThatCannotBeDoneStopsItsSessionAndIsNamed) {

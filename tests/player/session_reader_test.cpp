@@ -206,6 +206,33 @@ INSTANTIATE_TEST_SUITE_P(Counts, SessionReaderStops,
                                          ManyBadLines{150, 101, "s.session:102: too many errors", 1}),
                          [](const auto& info) { return "Bad" + std::to_string(info.param.bad); });
 
+// A path line holds at most the anchors a path of the host holds; a longer one is a bad line, not
+// an empty path.
+TEST(SessionReader, APathOfMoreAnchorsThanTheHostHoldsIsABadLine) {
+    struct Case {
+        std::size_t points;
+        const char* tail;
+        bool read;
+    };
+    for (const Case& c : {Case{32767, "", true}, Case{32767, " closed", true}, Case{32768, "", false},
+                          Case{32768, " closed", false}, Case{100000, "", false}}) {
+        std::string line = "path";
+        for (std::size_t i = 0; i < c.points; ++i) line += " " + std::to_string(i % 100) + ",1";
+        std::vector<player::SessionError> errors;
+        const player::Session s = read("new\n" + line + c.tail + "\nclose\n", errors);
+        if (c.read) {
+            ASSERT_TRUE(errors.empty()) << c.points << c.tail;
+            ASSERT_EQ(s.actions.size(), 3u);
+            EXPECT_EQ(s.actions[1].points.size(), c.points);
+            EXPECT_EQ(s.actions[1].flag, *c.tail != '\0');
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << c.points << c.tail;
+            EXPECT_EQ(errors[0].text(), "s.session:2: a path holds at most 32,767 anchors");
+            EXPECT_EQ(s.actions.size(), 2u);
+        }
+    }
+}
+
 TEST(SessionReader, AFileThatIsNotThereIsNamed) {
     std::vector<player::SessionError> errors;
     EXPECT_FALSE(player::readSession("/no/such/dir/plan.session", errors));

@@ -82,10 +82,15 @@ bool Document::owns(const ArtObject* art) const { return isLiveArt(art) && art->
 // --- Driving
 
 ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool closed, ArtObject* group) {
+    // Refused before anything is made, so that no path without its anchors is left behind.
+    if (anchors.size() > kMaxAnchors) return nullptr;
     ArtObject* path = createOnTop(hdi::core::PathArtType, group);
     if (!path) return nullptr;
     setStyle(path, blackStroke());
-    setAnchors(path, anchors);
+    if (!setAnchors(path, anchors)) {
+        dispose(path);
+        return nullptr;
+    }
     setClosed(path, closed);
     return path;
 }

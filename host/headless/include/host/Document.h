@@ -70,6 +70,8 @@ public:
     }
 
     // --- Driving: put art in the document (on top of the given group, else of the current layer).
+    // A path with the anchors, or null (and nothing made) when the host refuses it: more anchors
+    // than kMaxAnchors, or a locked container.
     ArtObject* addPath(const std::vector<hdi::core::ArtboardSegPoint>& anchors, bool closed = false,
                        ArtObject* group = nullptr);
     ArtObject* addGroup(ArtObject* group = nullptr);
