@@ -3,9 +3,11 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "hdi/core/Types.h"
+#include "host/Application.h"
 #include "host/AtomicFile.h"
 #include "host/Document.h"
 
@@ -110,7 +112,21 @@ std::string field(std::string_view word) {
     return oneOf(word, {kFields[0], kFields[1], kFields[2], kFields[3], kFields[4]}, "field");
 }
 
-// "YYYY-MM-DD [HH:MM[:SS]]", UTC.
+// "YYYY-MM-DD HH:MM:SS".
+std::string clockText(std::chrono::sys_seconds at) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
+// "YYYY-MM-DD [HH:MM[:SS]]", UTC, within what the host's clock can hold.
 std::int64_t clockSeconds(std::string_view text) {
     using namespace std::chrono;
     int y = 0;
@@ -124,7 +140,12 @@ std::int64_t clockSeconds(std::string_view text) {
     const year_month_day date{year{y}, month{mo}, day{d}};
     if (end < 0 || static_cast<std::size_t>(end) != t.size() || !date.ok() || h > 23 || mi > 59 || s > 59)
         throw BadLine{"bad date " + quoted(text) + ": write it YYYY-MM-DD [HH:MM[:SS]]"};
-    return duration_cast<seconds>((sys_days{date} + hours(h) + minutes(mi) + seconds(s)).time_since_epoch()).count();
+    const sys_seconds at = sys_days{date} + hours(h) + minutes(mi) + seconds(s);
+    const sys_seconds earliest = host::Application::earliestClock(), latest = host::Application::latestClock();
+    if (at < earliest || at > latest)
+        throw BadLine{"bad date " + quoted(text) + ": the host's clock holds " + clockText(earliest) + " to " +
+                      clockText(latest) + " UTC"};
+    return at.time_since_epoch().count();
 }
 
 std::vector<DialogStep> dialogSteps(std::string_view text) {

@@ -99,6 +99,32 @@ TEST_F(CommandLine, APathLineHoldsAtMostTheAnchorsOfAHostPath) {
     EXPECT_FALSE(std::filesystem::exists(outDir() / "over.json"));
 }
 
+// A date past what the host's clock holds is refused before anything runs, not taken as a date
+// centuries before; on the clock's last day the update check sets its next date past it.
+TEST_F(CommandLine, TheClockTakesOnlyTheDatesItHolds) {
+    const auto late = writeSession("late.session",
+                                   "clock 2300-01-01\n"
+                                   "new\n");
+    Played p = playSessions({late});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, late.string() +
+                         ":1: bad date \"2300-01-01\": the host's clock holds 1677-09-21 00:12:44 to 2262-04-11 "
+                         "23:47:16 UTC\n");
+    EXPECT_FALSE(std::filesystem::exists(prefsFile()));
+
+    const auto last = writeSession("last.session",
+                                   "clock 2262-04-11 23:47:16\n"
+                                   "server answer 16.03\n"
+                                   "respond About Railwright Tools: click Check for updates\n"
+                                   "respond Update Railwright Tools: replace 90; click Not Now\n"
+                                   "menu About Ondrel Plugins > Railwright Tools...\n");
+    p = playSessions({last});
+    ASSERT_EQ(p.status, 0) << p.err;
+    const std::string prefs = testing_support::readFile(prefsFile());
+    EXPECT_NE(prefs.find("\"vCheckDue\":\"2262-07-10\""), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("\"vCheckFreq\":90"), std::string::npos) << prefs;
+}
+
 // A line that cannot be done stops its session there; the plug-in still shuts down (its
 // preference file is written) and the plan as far as it went is written.
 TEST_F(CommandLine, ALineThatCannotBeDoneStopsItsSessionAndIsNamed) {

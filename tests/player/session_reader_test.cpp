@@ -233,6 +233,30 @@ TEST(SessionReader, APathOfMoreAnchorsThanTheHostHoldsIsABadLine) {
     }
 }
 
+// The host's clock counts nanoseconds since 1970 in 64 bits; a date it cannot hold is a bad line,
+// not a clock wrapped round to another century.
+TEST(SessionReader, AClockLineTakesTheDatesTheHostsClockHolds) {
+    const std::pair<const char*, std::int64_t> held[] = {
+        {"1677-09-21 00:12:44", -9223372036}, {"1678-01-01", -9214560000},         {"1970-01-01", 0},
+        {"2262-04-11", 9223286400},           {"2262-04-11 23:47:16", 9223372036},
+    };
+    for (const auto& [date, seconds] : held) {
+        std::vector<player::SessionError> errors;
+        const player::Session s = read(std::string("clock ") + date + "\n", errors);
+        ASSERT_TRUE(errors.empty()) << errors.front().text();
+        EXPECT_EQ(s.actions.at(0).seconds, seconds) << date;
+    }
+    for (const char* date : {"0000-01-01", "1677-09-21", "1677-09-21 00:12:43", "2262-04-11 23:47:17", "2262-04-12",
+                             "2300-01-01", "9999-12-31 23:59:59"}) {
+        std::vector<player::SessionError> errors;
+        const player::Session s = read(std::string("clock ") + date + "\n", errors);
+        ASSERT_EQ(errors.size(), 1u) << date;
+        EXPECT_EQ(errors[0].text(), std::string("s.session:1: bad date \"") + date +
+                                        "\": the host's clock holds 1677-09-21 00:12:44 to 2262-04-11 23:47:16 UTC");
+        EXPECT_TRUE(s.actions.empty());
+    }
+}
+
 TEST(SessionReader, AFileThatIsNotThereIsNamed) {
     std::vector<player::SessionError> errors;
     EXPECT_FALSE(player::readSession("/no/such/dir/plan.session", errors));

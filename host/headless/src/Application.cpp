@@ -99,6 +99,21 @@ std::chrono::system_clock::time_point Application::now() const {
     return fixedNow_ ? *fixedNow_ : std::chrono::system_clock::now();
 }
 
+std::chrono::sys_seconds Application::earliestClock() {
+    return std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::time_point::min());
+}
+
+std::chrono::sys_seconds Application::latestClock() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::time_point::max());
+}
+
+bool Application::setClock(std::chrono::sys_seconds fixed) {
+    // Beyond these the clock's count of nanoseconds would wrap round to a date centuries away.
+    if (fixed < earliestClock() || fixed > latestClock()) return false;
+    fixedNow_ = std::chrono::time_point_cast<std::chrono::system_clock::duration>(fixed);
+    return true;
+}
+
 std::chrono::seconds Application::timeZoneOffset() const {
     if (fixedZone_) return *fixedZone_;
     const std::time_t t = std::chrono::system_clock::to_time_t(now());
