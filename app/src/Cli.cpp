@@ -3,6 +3,7 @@
 
 #include "host/Document.h"
 #include "host/DocumentFile.h"
+#include "host/Quote.h"
 #include "player/Player.h"
 
 namespace player {
@@ -58,7 +59,7 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
             if (arg == "--prefs-root") options.prefsRoot = value;
             if (arg == "--open") options.openDocument = value;
         } else {
-            return badUsage(err, "unknown option " + arg);
+            return badUsage(err, "unknown option " + host::quoted(arg));
         }
     }
     if (files.empty()) return badUsage(err, "no session given");
@@ -80,13 +81,14 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
     if (options.openDocument) {
         std::string why;
         if (!host::readDocumentFile(*options.openDocument, why))
-            return badUsage(err, "--open " + options.openDocument->string() + ": " + why);
+            return badUsage(err, "--open " + host::escaped(options.openDocument->string()) + ": " + why);
     }
 
     std::error_code ec;
     std::filesystem::create_directories(options.outDir, ec);
     if (ec || !std::filesystem::is_directory(options.outDir))
-        return badUsage(err, "cannot make the folder " + options.outDir.string() + (ec ? ": " + ec.message() : ""));
+        return badUsage(
+            err, "cannot make the folder " + host::escaped(options.outDir.string()) + (ec ? ": " + ec.message() : ""));
 
     Player player(hooks, options, out, err);
     bool ok = true;

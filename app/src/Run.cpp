@@ -8,6 +8,7 @@
 #include "host/Application.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
+#include "host/Quote.h"
 #include "host/Svg.h"
 #include "host/Ui.h"
 #include "loopback/TlsServer.h"
@@ -64,7 +65,8 @@ bool Player::Run::go() {
             report(line, f.what);
             ok = false;
         } catch (const std::exception& e) {
-            report(line, e.what());
+            // Such a message may hold a file's name as the session wrote it.
+            report(line, host::escaped(e.what()));
             ok = false;
         }
     };
@@ -104,7 +106,7 @@ void Player::Run::startUp() {
     if (!loaded || loaded->stage == host::PluginStage::Failed) throw Failure{"the plug-in's set-up failed"};
     if (const auto& doc = player_.options_.openDocument) {
         std::string error;
-        if (!app().openDocument(*doc, error)) throw Failure{"--open " + doc->string() + ": " + error};
+        if (!app().openDocument(*doc, error)) throw Failure{"--open " + host::escaped(doc->string()) + ": " + error};
     }
 }
 
@@ -173,7 +175,9 @@ std::filesystem::path Player::Run::resolve(const std::string& file) const {
     return p.is_absolute() ? p : player_.options_.outDir / p;
 }
 
-std::string Player::Run::shown(const std::filesystem::path& path) const { return path.lexically_normal().string(); }
+std::string Player::Run::shown(const std::filesystem::path& path) const {
+    return host::escaped(path.lexically_normal().string());
+}
 
 void Player::Run::requireMouseUp(const char* what) const {
     if (app().plugins().mouseIsDown()) throw Failure{std::string("cannot ") + what + " while the mouse is down"};

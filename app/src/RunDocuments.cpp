@@ -4,6 +4,7 @@
 #include "host/Document.h"
 #include "host/DocumentFile.h"
 #include "host/Plugins.h"
+#include "host/Quote.h"
 #include "host/Svg.h"
 #include "host/Ui.h"
 
@@ -56,13 +57,15 @@ void Player::Run::newDocument(const Action& a) {
 void Player::Run::openDocument(const Action& a) {
     requireMouseUp("open a document");
     std::string error;
-    if (!app().openDocument(resolve(a.text), error)) throw Failure{"cannot open " + a.text + ": " + error};
+    if (!app().openDocument(resolve(a.text), error))
+        throw Failure{"cannot open " + host::escaped(a.text) + ": " + error};
 }
 
 void Player::Run::saveDocument(const Action& a) {
     const host::Document& doc = document();
     std::string error;
-    if (!host::saveDocumentFile(doc, resolve(a.text), error)) throw Failure{"cannot save " + a.text + ": " + error};
+    if (!host::saveDocumentFile(doc, resolve(a.text), error))
+        throw Failure{"cannot save " + host::escaped(a.text) + ": " + error};
     output_.line("saved", shown(resolve(a.text)));
 }
 
@@ -70,7 +73,7 @@ void Player::Run::exportDocument(const Action& a) {
     const host::Document& doc = document();
     host::SvgOptions options;
     options.annotations = app().plugins().annotations();
-    if (!host::writeSvg(doc, resolve(a.text), options)) throw Failure{"cannot write " + a.text};
+    if (!host::writeSvg(doc, resolve(a.text), options)) throw Failure{"cannot write " + host::escaped(a.text)};
     output_.line("exported", shown(resolve(a.text)));
 }
 

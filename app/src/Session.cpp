@@ -10,6 +10,7 @@
 #include "host/Application.h"
 #include "host/AtomicFile.h"
 #include "host/Document.h"
+#include "host/Quote.h"
 
 namespace player {
 
@@ -56,8 +57,6 @@ struct Words {
     }
 };
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 double number(std::string_view text) {
     double value = 0.0;
     // A number takes one sign: a plus, which from_chars does not read, or a minus.
@@ -67,7 +66,7 @@ double number(std::string_view text) {
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || twoSigns || ec != std::errc() || end != digits.data() + digits.size() ||
         !std::isfinite(value))
-        throw BadLine{"bad number " + quoted(text)};
+        throw BadLine{"bad number " + host::quoted(text)};
     return value;
 }
 
@@ -75,7 +74,7 @@ hdi::core::ArtboardPoint point(std::string_view text) {
     // A blank beside the comma splits the point in two words, leaving a half without a number.
     const auto comma = text.find(',');
     if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size())
-        throw BadLine{"bad point " + quoted(text) + ": write it X,Y"};
+        throw BadLine{"bad point " + host::quoted(text) + ": write it X,Y"};
     return {number(text.substr(0, comma)), number(text.substr(comma + 1))};
 }
 
@@ -87,7 +86,7 @@ std::string oneOf(std::string_view word, std::initializer_list<const char*> choi
         list += list.empty() ? "" : "|";
         list += c;
     }
-    throw BadLine{"bad " + std::string(what) + " " + quoted(word) + ": expected " + list};
+    throw BadLine{"bad " + std::string(what) + " " + host::quoted(word) + ": expected " + list};
 }
 
 void wordCount(const Words& w, std::size_t least, std::size_t most, const char* usage) {
@@ -139,11 +138,11 @@ std::int64_t clockSeconds(std::string_view text) {
     const int end = n == 3 ? dateEnd : n == 5 ? minutesEnd : n == 6 ? secondsEnd : -1;
     const year_month_day date{year{y}, month{mo}, day{d}};
     if (end < 0 || static_cast<std::size_t>(end) != t.size() || !date.ok() || h > 23 || mi > 59 || s > 59)
-        throw BadLine{"bad date " + quoted(text) + ": write it YYYY-MM-DD [HH:MM[:SS]]"};
+        throw BadLine{"bad date " + host::quoted(text) + ": write it YYYY-MM-DD [HH:MM[:SS]]"};
     const sys_seconds at = sys_days{date} + hours(h) + minutes(mi) + seconds(s);
     const sys_seconds earliest = host::Application::earliestClock(), latest = host::Application::latestClock();
     if (at < earliest || at > latest)
-        throw BadLine{"bad date " + quoted(text) + ": the host's clock holds " + clockText(earliest) + " to " +
+        throw BadLine{"bad date " + host::quoted(text) + ": the host's clock holds " + clockText(earliest) + " to " +
                       clockText(latest) + " UTC"};
     return at.time_since_epoch().count();
 }
@@ -216,7 +215,7 @@ const std::map<std::string, Verb, std::less<>>& verbs() {
 
 Action readLine(const Words& w) {
     const auto found = verbs().find(w.words[0]);
-    if (found == verbs().end()) throw BadLine{"unknown verb " + quoted(w.words[0])};
+    if (found == verbs().end()) throw BadLine{"unknown verb " + host::quoted(w.words[0])};
     Action a;
     a.verb = found->second;
     switch (a.verb) {
@@ -340,7 +339,7 @@ Action readLine(const Words& w) {
             wordCount(w, 2, 2, "host-version NUMBER");
             a.number = number(w.words[1]);
             if (a.number != std::floor(a.number) || a.number < 1 || a.number > 999)
-                throw BadLine{"bad host version " + quoted(w.words[1]) + ": a whole number from 1 to 999"};
+                throw BadLine{"bad host version " + host::quoted(w.words[1]) + ": a whole number from 1 to 999"};
             break;
         case Verb::Server: {
             if (w.size() < 2) throw BadLine{"expected: server answer TEXT | server status CODE TEXT | server offline"};
@@ -354,7 +353,7 @@ Action readLine(const Words& w) {
                 if (w.size() < 3) throw BadLine{"expected: server status CODE TEXT"};
                 a.number = number(w.words[2]);
                 if (a.number != std::floor(a.number) || a.number < 100 || a.number > 599)
-                    throw BadLine{"bad status " + quoted(w.words[2]) + ": a whole number from 100 to 599"};
+                    throw BadLine{"bad status " + host::quoted(w.words[2]) + ": a whole number from 100 to 599"};
                 a.text = w.rest(3);
             }
             break;
@@ -370,7 +369,7 @@ Action readLine(const Words& w) {
 }  // namespace
 
 std::string sessionErrorText(std::string_view file, int line, std::string_view what) {
-    std::string text(file);
+    std::string text = host::escaped(file);
     if (line > 0) text += ":" + std::to_string(line);
     text += ": ";
     text += what;

@@ -25,7 +25,7 @@ TEST_F(CommandLine, HelpShowsTheUsageAndTheSessionLanguage) {
 
 struct Usage {
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
 };
 
 class BadUsage : public PlayerTest, public testing::WithParamInterface<Usage> {};
@@ -33,7 +33,7 @@ class BadUsage : public PlayerTest, public testing::WithParamInterface<Usage> {}
 TEST_P(BadUsage, AnswersTwoAndSaysWhy) {
     const Played p = play(GetParam().args);
     EXPECT_EQ(p.status, 2);
-    EXPECT_EQ(p.err, std::string("railwright-play: ") + GetParam().error + "\nTry 'railwright-play --help'.\n");
+    EXPECT_EQ(p.err, "railwright-play: " + GetParam().error + "\nTry 'railwright-play --help'.\n");
     EXPECT_EQ(p.out, "");
 }
 
@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadUsage,
                          testing::Values(Usage{{}, "no session given"}, Usage{{"-o", "x"}, "no session given"},
                                          Usage{{"a.session", "-o"}, "-o needs a value"},
                                          Usage{{"a.session", "--open"}, "--open needs a value"},
-                                         Usage{{"a.session", "--verbose"}, "unknown option --verbose"}),
+                                         Usage{{"a.session", "--verbose"}, "unknown option \"--verbose\""},
+                                         Usage{{"a.session", "--\x1b[2J\x07"},
+                                               "unknown option \"--\\u001b[2J\\u0007\""},
+                                         Usage{{"a.session", "--" + std::string(5000, 'v')},
+                                               "unknown option \"--" + std::string(78, 'v') + "\"..."}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(CommandLine, ABadSessionRunsNothingAndEveryBadLineIsNamed) {
@@ -123,6 +127,31 @@ TEST_F(CommandLine, TheClockTakesOnlyTheDatesItHolds) {
     const std::string prefs = testing_support::readFile(prefsFile());
     EXPECT_NE(prefs.find("\"vCheckDue\":\"2262-07-10\""), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("\"vCheckFreq\":90"), std::string::npos) << prefs;
+}
+
+// Outside text in a message reaches the terminal escaped: a session's file name, a file named in
+// a line, a menu item, and a document to open, each with an escape sequence and a bell.
+TEST_F(CommandLine, MessagesShowOutsideTextEscaped) {
+    const auto s = writeSession("\x1b]0;x\x07.session",
+                                "clock 2024-03-07\n"
+                                "new\n"
+                                "menu Tool\x1b[5m Palettes > x\n");
+    Played p = playSessions({s});
+    EXPECT_EQ(p.status, 1);
+    const std::string shownName = (tmp / "\\u001b]0;x\\u0007").string();
+    EXPECT_EQ(p.err, shownName + ".session:3: no menu item \"Tool\\u001b[5m Palettes > x\"\n");
+    EXPECT_EQ(p.lines().back(), "document: OUT/\\u001b]0;x\\u0007.json");
+
+    const auto open = writeSession("open.session", "clock 2024-03-07\nnew\nopen a\x1b[2J\x07.json\n");
+    p = playSessions({open});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err.rfind(open.string() + ":3: cannot open a\\u001b[2J\\u0007.json: ", 0), 0u) << p.err;
+
+    p = playSessions({open}, {"--open", (tmp / "no\x1b[2Jwhere.json").string()});
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err.rfind("railwright-play: --open " + (tmp / "no\\u001b[2Jwhere.json").string() + ": ", 0), 0u)
+        << p.err;
+    for (const std::string& printed : {p.err, p.out}) EXPECT_EQ(printed.find_first_of("\x1b\x07"), std::string::npos);
 }
 
 // A line that cannot be done stops its session there; the plug-in still shuts down (its

@@ -257,6 +257,25 @@ TEST(SessionReader, AClockLineTakesTheDatesTheHostsClockHolds) {
     }
 }
 
+// A bad line's text reaches the terminal escaped and cut short: no escape sequence or bell acts
+// on it, and a word of a megabyte gives a message of a line.
+TEST(SessionReader, ABadLineIsQuotedEscapedAndCutShort) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x1b[31mjump\x07 3,4", "unknown verb \"\\u001b[31mjump\\u0007\""},
+        {"key " + std::string(1 << 20, 'x'),
+         "bad key \"" + std::string(80, 'x') + "\"...: expected 4|5|6|8|left|right|up|down"},
+        {"move 3,\x1b[2J", "bad number \"\\u001b[2J\""},
+        {"move \xff\xfe,1", "bad number \"\\xff\\xfe\""},
+        {"clock 2024-03-07\x07", "bad date \"2024-03-07\\u0007\": write it YYYY-MM-DD [HH:MM[:SS]]"},
+    };
+    for (const auto& [line, error] : cases) {
+        std::vector<player::SessionError> errors;
+        player::parseSession("new\n" + line + "\n", "in\x1b]0;x\x07.session", errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].text(), "in\\u001b]0;x\\u0007.session:2: " + error);
+    }
+}
+
 TEST(SessionReader, AFileThatIsNotThereIsNamed) {
     std::vector<player::SessionError> errors;
     EXPECT_FALSE(player::readSession("/no/such/dir/plan.session", errors));
