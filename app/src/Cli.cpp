@@ -39,6 +39,7 @@ int badUsage(std::ostream& err, const std::string& what) {
 
 int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ostream& out, std::ostream& err) {
     Options options;
+    std::optional<std::filesystem::path> openDocument;
     std::vector<std::string> files;
     bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -57,7 +58,7 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
             const std::string& value = args[++i];
             if (arg == "-o") options.outDir = value;
             if (arg == "--prefs-root") options.prefsRoot = value;
-            if (arg == "--open") options.openDocument = value;
+            if (arg == "--open") openDocument = value;
         } else {
             return badUsage(err, "unknown option " + host::quoted(arg));
         }
@@ -78,10 +79,12 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
         return 1;
     }
 
-    if (options.openDocument) {
+    // The document is read once, here, where it is checked: each session starts from what was read,
+    // whatever becomes of the file meanwhile.
+    if (openDocument) {
         std::string why;
-        if (!host::readDocumentFile(*options.openDocument, why))
-            return badUsage(err, "--open " + host::escaped(options.openDocument->string()) + ": " + why);
+        options.openDocument = host::readDocumentFile(*openDocument, why);
+        if (!options.openDocument) return badUsage(err, "--open " + host::escaped(openDocument->string()) + ": " + why);
     }
 
     std::error_code ec;
@@ -90,10 +93,8 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
         return badUsage(
             err, "cannot make the folder " + host::escaped(options.outDir.string()) + (ec ? ": " + ec.message() : ""));
 
-    Player player(hooks, options, out, err);
-    bool ok = true;
-    for (const Session& s : sessions) ok = player.run(s) && ok;
-    return ok ? 0 : 1;
+    Player player(hooks, std::move(options), out, err);
+    return player.runAll(sessions) ? 0 : 1;
 }
 
 const char* sessionHelp() {

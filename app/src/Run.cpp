@@ -27,9 +27,16 @@ Player::Player(host::PluginHooks hooks, Options options, std::ostream& out, std:
 
 Player::~Player() = default;
 
-bool Player::run(const Session& session) { return Run(*this, session).go(); }
+bool Player::run(const Session& session) { return Run(*this, session, false).go(); }
 
-Player::Run::Run(Player& player, const Session& session) : player_(player), session_(session), output_(player.out_) {}
+bool Player::runAll(const std::vector<Session>& sessions) {
+    bool ok = true;
+    for (std::size_t i = 0; i < sessions.size(); ++i) ok = Run(*this, sessions[i], i + 1 == sessions.size()).go() && ok;
+    return ok;
+}
+
+Player::Run::Run(Player& player, const Session& session, bool takesOpenDocument)
+    : player_(player), session_(session), output_(player.out_), takesOpenDocument_(takesOpenDocument) {}
 
 Player::Run::~Run() {
     // Whatever happened, the host is left as it was found: no plug-in, no documents, no listener.
@@ -104,9 +111,10 @@ void Player::Run::startUp() {
     p.startUp();
     const host::LoadedPlugin* loaded = p.plugin(slot);
     if (!loaded || loaded->stage == host::PluginStage::Failed) throw Failure{"the plug-in's set-up failed"};
-    if (const auto& doc = player_.options_.openDocument) {
-        std::string error;
-        if (!app().openDocument(*doc, error)) throw Failure{"--open " + host::escaped(doc->string()) + ": " + error};
+    // No session after the last needs the document as it was read: that one takes it, uncopied.
+    if (std::unique_ptr<host::Document>& doc = player_.options_.openDocument) {
+        if (takesOpenDocument_) app().adoptDocument(std::move(doc));
+        else if (!app().openCopy(*doc)) throw Failure{"the host could not open a copy of the document to open"};
     }
 }
 

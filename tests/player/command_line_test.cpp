@@ -154,6 +154,32 @@ TEST_F(CommandLine, MessagesShowOutsideTextEscaped) {
     for (const std::string& printed : {p.err, p.out}) EXPECT_EQ(printed.find_first_of("\x1b\x07"), std::string::npos);
 }
 
+// The document to open is read once, before the first session: each session starts from the
+// document as it was then, its own copy, though an earlier one saved over the file.
+TEST_F(CommandLine, OpenReadsTheDocumentOnceForEverySession) {
+    ASSERT_EQ(playSessions({writeSession("base.session", "clock 2024-03-07\nnew Base\npath 0,0 10,0\n")}).status, 0);
+    const auto over = writeSession("over.session",
+                                   "clock 2024-03-07\n"
+                                   "path 0,5 10,5\n"
+                                   "save base.json\n"
+                                   "show art\n");
+    const auto look = writeSession("look.session", "show art\n");
+    const Played p = playSessions({over, look, look}, {"--open", (outDir() / "base.json").string()});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(
+        p.lines(),
+        (std::vector<std::string>{
+            "saved: OUT/base.json", "art: 2 paths, topmost first", "path 1: 2 anchors, stroke 1 gray 1: (0, 5) (10, 5)",
+            "path 2: 2 anchors, stroke 1 gray 1: (0, 0) (10, 0)", "plan: OUT/over.svg", "document: OUT/over.json",
+            "art: 1 path, topmost first", "path 1: 2 anchors, stroke 1 gray 1: (0, 0) (10, 0)", "plan: OUT/look.svg",
+            "document: OUT/look.json", "art: 1 path, topmost first",
+            "path 1: 2 anchors, stroke 1 gray 1: (0, 0) (10, 0)", "plan: OUT/look.svg", "document: OUT/look.json"}));
+    std::string error;
+    const auto saved = host::readDocumentFile(outDir() / "base.json", error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->pathCount(), 2u);
+}
+
 // A line that cannot be done stops its session there; the plug-in still shuts down (its
 // preference file is written) and the plan as far as it went is written.
 TEST_F(CommandLine, ALineThatCannotBeDoneStopsItsSessionAndIsNamed) {

@@ -71,6 +71,11 @@ Document* Application::openDocument(const std::filesystem::path& path, std::stri
     return doc ? &adoptDocument(std::move(doc)) : nullptr;
 }
 
+Document* Application::openCopy(const Document& doc) {
+    std::unique_ptr<Document> copy = doc.copy();
+    return copy ? &adoptDocument(std::move(copy)) : nullptr;
+}
+
 Document* Application::documentFor(const ArtObject* art) const { return art ? art->doc : current_; }
 
 void Application::closeDocument(Document* doc) {

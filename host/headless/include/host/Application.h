@@ -49,6 +49,10 @@ public:
     // Opens a document file (host/DocumentFile.h) and adopts it. Null, with the reason in error
     // and nothing changed, when the file is not such a document.
     Document* openDocument(const std::filesystem::path& path, std::string& error);
+    // Opens a copy of a document read before (from a document file, say) as openDocument opens
+    // the file: the copy made current, then the plug-ins get the opened notifier. Null, and
+    // nothing changed, when the host cannot copy it.
+    Document* openCopy(const Document& doc);
     // Takes a document made elsewhere (one read from a file, say) into the application and makes
     // it current; then the plug-ins get the opened notifier (not the changed one).
     Document& adoptDocument(std::unique_ptr<Document> doc);

@@ -45,6 +45,11 @@ public:
 
     const std::string& name() const { return name_; }
 
+    // A document of its own with the same layers, art, dictionary, selection, view and style for
+    // new art, as if read from this one's saved file; null when the host refuses a piece of it.
+    // Not to be taken during a tool interaction.
+    std::unique_ptr<Document> copy() const;
+
     // Layers, topmost first. A new document has one layer, "Layer 1".
     LayerNode* addLayer(const std::string& title);
     const std::vector<std::unique_ptr<LayerNode>>& layers() const { return layers_; }
