@@ -1,5 +1,6 @@
 // The player's session reader on any bytes: no crash, every action and error on a line of the
-// text, every bad line reported once, and the same reading with Windows line ends.
+// text, every bad line reported once up to the reader's limit (then "too many errors", and
+// nothing read after it), and the same reading with Windows line ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previous = e.line;
         for (const player::Action& a : s.actions) require(a.line != e.line);
     }
+    require(errors.size() <= player::kMaxSessionErrors + 1);
+    const bool stopped = !errors.empty() && errors.back().what == "too many errors";
+    require(stopped == (errors.size() == player::kMaxSessionErrors + 1));
+    if (stopped)
+        for (const player::Action& a : s.actions) require(a.line < errors.back().line);
 
     // Windows line ends read the same.
     std::string crlf;

@@ -3,6 +3,7 @@
 
 #include "host/Document.h"
 #include "host/DocumentFile.h"
+#include "host/Quote.h"
 #include "player/Player.h"
 
 namespace player {
@@ -38,6 +39,7 @@ int badUsage(std::ostream& err, const std::string& what) {
 
 int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ostream& out, std::ostream& err) {
     Options options;
+    std::optional<std::filesystem::path> openDocument;
     std::vector<std::string> files;
     bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -56,37 +58,43 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
             const std::string& value = args[++i];
             if (arg == "-o") options.outDir = value;
             if (arg == "--prefs-root") options.prefsRoot = value;
-            if (arg == "--open") options.openDocument = value;
+            if (arg == "--open") openDocument = value;
         } else {
-            return badUsage(err, "unknown option " + arg);
+            return badUsage(err, "unknown option " + host::quoted(arg));
         }
     }
     if (files.empty()) return badUsage(err, "no session given");
 
     std::vector<SessionError> errors;
     std::vector<Session> sessions;
-    for (const std::string& f : files)
-        if (auto s = readSession(f, errors)) sessions.push_back(std::move(*s));
+    for (const std::string& f : files) {
+        // Each file is read for its own errors, at most a screenful of them; once one is bad no
+        // session runs, so the sessions read are not kept.
+        std::optional<Session> s = readSession(f, errors);
+        if (!errors.empty()) sessions.clear();
+        else if (s) sessions.push_back(std::move(*s));
+    }
     if (!errors.empty()) {
         for (const SessionError& e : errors) err << e.text() << "\n";
         return 1;
     }
 
-    if (options.openDocument) {
+    // The document is read once, here, where it is checked: each session starts from what was read,
+    // whatever becomes of the file meanwhile.
+    if (openDocument) {
         std::string why;
-        if (!host::readDocumentFile(*options.openDocument, why))
-            return badUsage(err, "--open " + options.openDocument->string() + ": " + why);
+        options.openDocument = host::readDocumentFile(*openDocument, why);
+        if (!options.openDocument) return badUsage(err, "--open " + host::escaped(openDocument->string()) + ": " + why);
     }
 
     std::error_code ec;
     std::filesystem::create_directories(options.outDir, ec);
     if (ec || !std::filesystem::is_directory(options.outDir))
-        return badUsage(err, "cannot make the folder " + options.outDir.string() + (ec ? ": " + ec.message() : ""));
+        return badUsage(
+            err, "cannot make the folder " + host::escaped(options.outDir.string()) + (ec ? ": " + ec.message() : ""));
 
-    Player player(hooks, options, out, err);
-    bool ok = true;
-    for (const Session& s : sessions) ok = player.run(s) && ok;
-    return ok ? 0 : 1;
+    Player player(hooks, std::move(options), out, err);
+    return player.runAll(sessions) ? 0 : 1;
 }
 
 const char* sessionHelp() {

@@ -27,9 +27,16 @@ Player::Player(host::PluginHooks hooks, Options options, std::ostream& out, std:
 
 Player::~Player() = default;
 
-bool Player::run(const Session& session) { return Run(*this, session).go(); }
+bool Player::run(const Session& session) { return Run(*this, session, false).go(); }
 
-Player::Run::Run(Player& player, const Session& session) : player_(player), session_(session), output_(player.out_) {}
+bool Player::runAll(const std::vector<Session>& sessions) {
+    bool ok = true;
+    for (std::size_t i = 0; i < sessions.size(); ++i) ok = Run(*this, sessions[i], i + 1 == sessions.size()).go() && ok;
+    return ok;
+}
+
+Player::Run::Run(Player& player, const Session& session, bool takesOpenDocument)
+    : player_(player), session_(session), output_(player.out_), takesOpenDocument_(takesOpenDocument) {}
 
 Player::Run::~Run() {
     // Whatever happened, the host is left as it was found: no plug-in, no documents, no listener.
@@ -41,7 +48,7 @@ host::Application& Player::Run::app() { return host::Application::instance(); }
 
 void Player::Run::report(int line, const std::string& what) {
     output_.beforeEachLine();
-    player_.err_ << SessionError{session_.file, line, what}.text() << std::endl;
+    player_.err_ << sessionErrorText(session_.file, line, what) << std::endl;
 }
 
 bool Player::Run::go() {
@@ -65,7 +72,8 @@ bool Player::Run::go() {
             report(line, f.what);
             ok = false;
         } catch (const std::exception& e) {
-            report(line, e.what());
+            // Such a message may hold a file's name as the session wrote it.
+            report(line, host::escaped(e.what()));
             ok = false;
         }
     };
@@ -103,9 +111,10 @@ void Player::Run::startUp() {
     p.startUp();
     const host::LoadedPlugin* loaded = p.plugin(slot);
     if (!loaded || loaded->stage == host::PluginStage::Failed) throw Failure{"the plug-in's set-up failed"};
-    if (const auto& doc = player_.options_.openDocument) {
-        std::string error;
-        if (!app().openDocument(*doc, error)) throw Failure{"--open " + doc->string() + ": " + error};
+    // No session after the last needs the document as it was read: that one takes it, uncopied.
+    if (std::unique_ptr<host::Document>& doc = player_.options_.openDocument) {
+        if (takesOpenDocument_) app().adoptDocument(std::move(doc));
+        else if (!app().openCopy(*doc)) throw Failure{"the host could not open a copy of the document to open"};
     }
 }
 
@@ -152,13 +161,13 @@ bool Player::Run::writePlan() {
     if (host::writeSvg(*doc, svg, error)) {
         output_.line("plan", shown(svg));
     } else {
-        report(0, cannotWrite(shown(svg), error).what);
+        report(0, cannotWrite(svg.lexically_normal().string(), error).what);
         ok = false;
     }
     if (host::saveDocumentFile(*doc, json, error)) {
         output_.line("document", shown(json));
     } else {
-        report(0, cannotWrite(shown(json), error).what);
+        report(0, cannotWrite(json.lexically_normal().string(), error).what);
         ok = false;
     }
     return ok;
@@ -175,7 +184,9 @@ std::filesystem::path Player::Run::resolve(const std::string& file) const {
     return p.is_absolute() ? p : player_.options_.outDir / p;
 }
 
-std::string Player::Run::shown(const std::filesystem::path& path) const { return path.lexically_normal().string(); }
+std::string Player::Run::shown(const std::filesystem::path& path) const {
+    return host::escaped(path.lexically_normal().string());
+}
 
 Player::Run::Failure Player::Run::cannotWrite(const std::string& file, const std::string& why) {
     return Failure{"cannot write " + host::escaped(file) + ": " + why};

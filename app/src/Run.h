@@ -39,7 +39,8 @@ inline constexpr PanelField kPanelFields[] = {
 
 class Player::Run {
 public:
-    Run(Player& player, const Session& session);
+    // takesOpenDocument: the run opens the document to open itself, not a copy of it.
+    Run(Player& player, const Session& session, bool takesOpenDocument);
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<LineCapture> capture_;
     int untitled_ = 0;
     std::unique_ptr<loopback::TlsServer> server_;
+    bool takesOpenDocument_;
 };
 
 }  // namespace player

@@ -4,6 +4,7 @@
 #include "host/Document.h"
 #include "host/DocumentFile.h"
 #include "host/Plugins.h"
+#include "host/Quote.h"
 #include "host/Svg.h"
 #include "host/Ui.h"
 
@@ -56,7 +57,8 @@ void Player::Run::newDocument(const Action& a) {
 void Player::Run::openDocument(const Action& a) {
     requireMouseUp("open a document");
     std::string error;
-    if (!app().openDocument(resolve(a.text), error)) throw Failure{"cannot open " + a.text + ": " + error};
+    if (!app().openDocument(resolve(a.text), error))
+        throw Failure{"cannot open " + host::escaped(a.text) + ": " + error};
 }
 
 void Player::Run::saveDocument(const Action& a) {

@@ -6,6 +6,7 @@
 #include "host/Application.h"
 #include "host/Document.h"
 #include "host/Plugins.h"
+#include "host/Quote.h"
 #include "loopback/Certificates.h"
 #include "loopback/TlsServer.h"
 
@@ -25,7 +26,10 @@ void Player::Run::hostSetting(const Action& a) {
             if (!a.points.empty()) doc.viewOrigin = a.points.front();
             break;
         }
-        case Verb::Clock: ap.setClock(std::chrono::system_clock::time_point(std::chrono::seconds(a.seconds))); break;
+        case Verb::Clock:
+            if (!ap.setClock(std::chrono::sys_seconds(std::chrono::seconds(a.seconds))))
+                throw Failure{"the host's clock cannot hold " + host::quoted(a.text)};
+            break;
         case Verb::User: ap.appInfo().userName = a.text; break;
         case Verb::Organisation: ap.appInfo().userOrganization = a.text; break;
         case Verb::HostVersion: ap.appInfo().majorVersion = static_cast<int>(a.number); break;

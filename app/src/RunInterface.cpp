@@ -2,6 +2,7 @@
 // the host's menus, and what the user does in a dialog the next time it shows.
 #include "Run.h"
 #include "host/Application.h"
+#include "host/Quote.h"
 #include "host/Ui.h"
 
 namespace player {
@@ -85,7 +86,7 @@ void Player::Run::choose(const Action& a) {
     if (!box) throw Failure{"the panel has no " + a.word + " field"};
     bool listed = false;
     for (const hdi::core::ListEntry& e : box->entries) listed = listed || e.text() == a.text;
-    if (!listed) throw Failure{"the " + a.word + " field's list has no entry \"" + a.text + "\""};
+    if (!listed) throw Failure{"the " + a.word + " field's list has no entry " + host::quoted(a.text)};
     check(ui.perform(kPanelTitle, host::UiAction::choose(target, a.text)), "choose the entry");
 }
 

@@ -3,10 +3,14 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "hdi/core/Types.h"
+#include "host/Application.h"
 #include "host/AtomicFile.h"
+#include "host/Document.h"
+#include "host/Quote.h"
 
 namespace player {
 
@@ -24,7 +28,12 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-// The words of a line, and for each where it starts, so the rest of a line can be taken as text.
+// No line takes more words than a path of the most anchors a path holds, closed; one word more
+// tells such a path is too long, and the words past it are not kept.
+constexpr std::size_t kMostWords = host::Document::kMaxAnchors + 3;
+
+// The words of a line (at most kMostWords of them), and for each where it starts, so the rest of
+// a line can be taken as text.
 struct Words {
     std::vector<std::string_view> words;
     std::vector<std::size_t> starts;
@@ -32,7 +41,7 @@ struct Words {
 
     explicit Words(std::string_view l) : line(l) {
         std::size_t i = 0;
-        while (i < l.size()) {
+        while (i < l.size() && words.size() < kMostWords) {
             while (i < l.size() && (l[i] == ' ' || l[i] == '\t')) ++i;
             if (i >= l.size()) break;
             const std::size_t start = i;
@@ -48,8 +57,6 @@ struct Words {
     }
 };
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 double number(std::string_view text) {
     double value = 0.0;
     // A number takes one sign: a plus, which from_chars does not read, or a minus.
@@ -59,7 +66,7 @@ double number(std::string_view text) {
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || twoSigns || ec != std::errc() || end != digits.data() + digits.size() ||
         !std::isfinite(value))
-        throw BadLine{"bad number " + quoted(text)};
+        throw BadLine{"bad number " + host::quoted(text)};
     return value;
 }
 
@@ -67,7 +74,7 @@ hdi::core::ArtboardPoint point(std::string_view text) {
     // A blank beside the comma splits the point in two words, leaving a half without a number.
     const auto comma = text.find(',');
     if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size())
-        throw BadLine{"bad point " + quoted(text) + ": write it X,Y"};
+        throw BadLine{"bad point " + host::quoted(text) + ": write it X,Y"};
     return {number(text.substr(0, comma)), number(text.substr(comma + 1))};
 }
 
@@ -79,7 +86,7 @@ std::string oneOf(std::string_view word, std::initializer_list<const char*> choi
         list += list.empty() ? "" : "|";
         list += c;
     }
-    throw BadLine{"bad " + std::string(what) + " " + quoted(word) + ": expected " + list};
+    throw BadLine{"bad " + std::string(what) + " " + host::quoted(word) + ": expected " + list};
 }
 
 void wordCount(const Words& w, std::size_t least, std::size_t most, const char* usage) {
@@ -104,7 +111,21 @@ std::string field(std::string_view word) {
     return oneOf(word, {kFields[0], kFields[1], kFields[2], kFields[3], kFields[4]}, "field");
 }
 
-// "YYYY-MM-DD [HH:MM[:SS]]", UTC.
+// "YYYY-MM-DD HH:MM:SS".
+std::string clockText(std::chrono::sys_seconds at) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
+// "YYYY-MM-DD [HH:MM[:SS]]", UTC, within what the host's clock can hold.
 std::int64_t clockSeconds(std::string_view text) {
     using namespace std::chrono;
     int y = 0;
@@ -117,8 +138,13 @@ std::int64_t clockSeconds(std::string_view text) {
     const int end = n == 3 ? dateEnd : n == 5 ? minutesEnd : n == 6 ? secondsEnd : -1;
     const year_month_day date{year{y}, month{mo}, day{d}};
     if (end < 0 || static_cast<std::size_t>(end) != t.size() || !date.ok() || h > 23 || mi > 59 || s > 59)
-        throw BadLine{"bad date " + quoted(text) + ": write it YYYY-MM-DD [HH:MM[:SS]]"};
-    return duration_cast<seconds>((sys_days{date} + hours(h) + minutes(mi) + seconds(s)).time_since_epoch()).count();
+        throw BadLine{"bad date " + host::quoted(text) + ": write it YYYY-MM-DD [HH:MM[:SS]]"};
+    const sys_seconds at = sys_days{date} + hours(h) + minutes(mi) + seconds(s);
+    const sys_seconds earliest = host::Application::earliestClock(), latest = host::Application::latestClock();
+    if (at < earliest || at > latest)
+        throw BadLine{"bad date " + host::quoted(text) + ": the host's clock holds " + clockText(earliest) + " to " +
+                      clockText(latest) + " UTC"};
+    return at.time_since_epoch().count();
 }
 
 std::vector<DialogStep> dialogSteps(std::string_view text) {
@@ -189,7 +215,7 @@ const std::map<std::string, Verb, std::less<>>& verbs() {
 
 Action readLine(const Words& w) {
     const auto found = verbs().find(w.words[0]);
-    if (found == verbs().end()) throw BadLine{"unknown verb " + quoted(w.words[0])};
+    if (found == verbs().end()) throw BadLine{"unknown verb " + host::quoted(w.words[0])};
     Action a;
     a.verb = found->second;
     switch (a.verb) {
@@ -211,6 +237,9 @@ Action readLine(const Words& w) {
                 a.flag = true;
                 --last;
             }
+            static_assert(host::Document::kMaxAnchors == 32767);
+            if (last - 1 > host::Document::kMaxAnchors) throw BadLine{"a path holds at most 32,767 anchors"};
+            a.points.reserve(last - 1);
             for (std::size_t i = 1; i < last; ++i) a.points.push_back(point(w.words[i]));
             if (a.points.empty()) throw BadLine{"a path needs at least one point: path X,Y X,Y ... [closed]"};
             break;
@@ -310,7 +339,7 @@ Action readLine(const Words& w) {
             wordCount(w, 2, 2, "host-version NUMBER");
             a.number = number(w.words[1]);
             if (a.number != std::floor(a.number) || a.number < 1 || a.number > 999)
-                throw BadLine{"bad host version " + quoted(w.words[1]) + ": a whole number from 1 to 999"};
+                throw BadLine{"bad host version " + host::quoted(w.words[1]) + ": a whole number from 1 to 999"};
             break;
         case Verb::Server: {
             if (w.size() < 2) throw BadLine{"expected: server answer TEXT | server status CODE TEXT | server offline"};
@@ -324,7 +353,7 @@ Action readLine(const Words& w) {
                 if (w.size() < 3) throw BadLine{"expected: server status CODE TEXT"};
                 a.number = number(w.words[2]);
                 if (a.number != std::floor(a.number) || a.number < 100 || a.number > 599)
-                    throw BadLine{"bad status " + quoted(w.words[2]) + ": a whole number from 100 to 599"};
+                    throw BadLine{"bad status " + host::quoted(w.words[2]) + ": a whole number from 100 to 599"};
                 a.text = w.rest(3);
             }
             break;
@@ -339,9 +368,15 @@ Action readLine(const Words& w) {
 
 }  // namespace
 
-std::string SessionError::text() const {
-    return line > 0 ? file + ":" + std::to_string(line) + ": " + what : file + ": " + what;
+std::string sessionErrorText(std::string_view file, int line, std::string_view what) {
+    std::string text = host::escaped(file);
+    if (line > 0) text += ":" + std::to_string(line);
+    text += ": ";
+    text += what;
+    return text;
 }
+
+std::string SessionError::text() const { return sessionErrorText(file ? *file : std::string(), line, what); }
 
 bool setsUpHost(Verb verb) {
     switch (verb) {
@@ -363,6 +398,9 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
     // Some editors mark a UTF-8 text with a byte order mark; it belongs to no line.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    // The errors of this file share one copy of its name.
+    std::shared_ptr<const std::string> name;
+    std::size_t reported = 0;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -377,7 +415,15 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
                 a.line = lineNumber;
                 session.actions.push_back(std::move(a));
             } catch (const BadLine& bad) {
-                errors.push_back({file, lineNumber, bad.what});
+                if (!name) name = std::make_shared<const std::string>(file);
+                // A file of nothing but bad lines is no session: a screenful of its errors says so,
+                // and the rest is not read.
+                if (reported == kMaxSessionErrors) {
+                    errors.push_back({name, lineNumber, "too many errors"});
+                    break;
+                }
+                errors.push_back({name, lineNumber, bad.what});
+                ++reported;
             }
         }
         if (end == std::string_view::npos) break;
@@ -387,20 +433,23 @@ Session parseSession(std::string_view text, const std::string& file, std::vector
 }
 
 std::optional<Session> readSession(const std::filesystem::path& path, std::vector<SessionError>& errors) {
+    const auto fileError = [&](const char* what) {
+        errors.push_back({std::make_shared<const std::string>(path.string()), 0, what});
+    };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        errors.push_back({path.string(), 0, std::filesystem::exists(path, ec) ? "not a session file" : "no such file"});
+        fileError(std::filesystem::exists(path, ec) ? "not a session file" : "no such file");
         return std::nullopt;
     }
     // A session is a user's typed actions: anything larger is no session, and is not read.
     constexpr std::uintmax_t kLargestSession = std::uintmax_t{16} << 20;
     if (std::filesystem::file_size(path, ec) > kLargestSession && !ec) {
-        errors.push_back({path.string(), 0, "too large for a session file (over 16 MiB)"});
+        fileError("too large for a session file (over 16 MiB)");
         return std::nullopt;
     }
     const std::optional<std::string> text = host::readWholeFile(path, kLargestSession);
     if (!text) {
-        errors.push_back({path.string(), 0, "cannot read the session file"});
+        fileError("cannot read the session file");
         return std::nullopt;
     }
     return parseSession(*text, path.string(), errors);

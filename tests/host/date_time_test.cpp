@@ -9,6 +9,7 @@
 #include "hdi/core/Date.h"
 #include "hdi/core/Duration.h"
 #include "hdi/core/Time.h"
+#include "host/Application.h"
 
 namespace {
 
@@ -77,6 +78,43 @@ TEST_F(DateTime, TodayAndNowComeFromTheHostsClockInUtc) {
     app().setClock(sys_days{year{1969} / December / 31} + hours(6) + minutes(5));
     EXPECT_EQ(ymd(Date::Current()), "1969-12-31");
     EXPECT_EQ(Time::Current().format("H:M:S"), "06:05:00");
+}
+
+// The clock counts nanoseconds since 1970 in 64 bits: a second it cannot hold is refused, not
+// wrapped round to a date centuries away.
+TEST_F(DateTime, TheClockRefusesASecondItCannotHold) {
+    const sys_seconds earliest = sys_days{year{1677} / September / 21} + minutes(12) + seconds(44);
+    const sys_seconds latest = sys_days{year{2262} / April / 11} + hours(23) + minutes(47) + seconds(16);
+    EXPECT_EQ(host::Application::earliestClock(), earliest);
+    EXPECT_EQ(host::Application::latestClock(), latest);
+    const std::pair<sys_seconds, bool> cases[] = {
+        {earliest - seconds(1), false},
+        {earliest, true},
+        {sys_days{year{1678} / January / 1}, true},
+        {latest, true},
+        {latest + seconds(1), false},
+        {sys_days{year{2300} / January / 1}, false},
+        {sys_days{year{9999} / December / 31}, false},
+        {sys_days{year{-9999} / January / 1}, false},
+    };
+    for (const auto& [at, held] : cases) {
+        ASSERT_TRUE(app().setClock(sys_days{year{2024} / March / 7}));
+        EXPECT_EQ(app().setClock(at), held) << at.time_since_epoch().count();
+        EXPECT_EQ(floor<seconds>(app().now()), held ? at : sys_seconds(sys_days{year{2024} / March / 7}));
+    }
+}
+
+// Dates are whole days, so a date past the clock's last day is held exactly: the update check may
+// set its next date up to 90 days past today.
+TEST_F(DateTime, DaysAddedToTheClocksLastDayGoPastIt) {
+    ASSERT_TRUE(app().setClock(host::Application::latestClock()));
+    EXPECT_EQ(ymd(Date::Current()), "2262-04-11");
+    EXPECT_EQ(Time::Current().format("H:M:S"), "23:47:16");
+    EXPECT_EQ(ymd(Date::Current() + Duration::Days(90)), "2262-07-10");
+    EXPECT_TRUE(Date("2262-07-10") >= Date::Current());
+    ASSERT_TRUE(app().setClock(host::Application::earliestClock()));
+    EXPECT_EQ(ymd(Date::Current()), "1677-09-21");
+    EXPECT_EQ(ymd(Date::Current() + Duration::Days(-1)), "1677-09-20");
 }
 
 TEST_F(DateTime, TheClockStaysFixedAcrossAResetUntilTheSystemsIsUsed) {

@@ -149,6 +149,11 @@ TEST_F(DispatcherTest, NotifiersFollowTheDocumentsNeverTheirArt) {
     app().newDocument("Third");
     app().adoptDocument(std::make_unique<host::Document>("From file"));
     EXPECT_EQ(heard, (Strings{"opened Third", "opened From file"}));
+    // So is a copy of a document read before.
+    heard.clear();
+    const host::Document read("Read before");
+    app().openCopy(read);
+    EXPECT_EQ(heard, Strings{"opened Read before"});
 }
 
 TEST_F(DispatcherTest, TheRegistrationOutlivesTheNotifierWrapper) {

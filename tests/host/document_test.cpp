@@ -4,6 +4,8 @@
 #include "hdi/core/Art.h"
 #include "hdi/core/Document.h"
 #include "hdi/core/Illustrator.h"
+#include "host/Application.h"
+#include "host/DocumentFile.h"
 
 using hdi::core::Angle;
 using hdi::core::Art;
@@ -61,6 +63,94 @@ TEST_F(DocumentTest, HostRefusesArtItCannotPlace) {
     EXPECT_EQ(inLockedLayer.path()->segPointCount(), 0);
     EXPECT_FALSE(inLockedLayer.dispose());
     EXPECT_EQ(inLockedLayer.artType(), UnknownArtType);
+}
+
+// A path of more anchors than the host holds is refused whole: no path without its anchors is left
+// in the document, and the caller is told.
+TEST_F(DocumentTest, APathOfTooManyAnchorsIsRefusedAndNothingIsLeft) {
+    std::vector<ArtboardPoint> points(host::Document::kMaxAnchors, ArtboardPoint(1, 2));
+    ArtObject* most = doc->addPath(host::cornerAnchors(points), true);
+    ASSERT_NE(most, nullptr);
+    EXPECT_EQ(most->segs().size(), host::Document::kMaxAnchors);
+    EXPECT_TRUE(most->closed());
+
+    points.emplace_back(3, 4);
+    EXPECT_EQ(doc->addPath(host::cornerAnchors(points)), nullptr);
+    doc->beginInteraction();
+    EXPECT_EQ(doc->addPath(host::cornerAnchors(points)), nullptr);
+    EXPECT_EQ(doc->journalSize(), 0u);
+    doc->endInteraction();
+    EXPECT_EQ(doc->paths(), (std::vector<ArtObject*>{most}));
+    EXPECT_EQ(topLevel(), (std::vector<ArtObject*>{most}));
+    EXPECT_FALSE(doc->setAnchors(most, host::cornerAnchors(points)));
+    EXPECT_EQ(most->segs().size(), host::Document::kMaxAnchors);
+}
+
+std::string savedText(const host::Document& d) {
+    std::string text, error;
+    EXPECT_TRUE(host::writeDocumentText(d, text, error)) << error;
+    return text;
+}
+
+// A copy is a document of its own with what the file format carries, the selection in its order,
+// the view and the current layer; a change to the one leaves the other as it was.
+TEST_F(DocumentTest, ACopyHoldsTheSameAndIsADocumentOfItsOwn) {
+    doc->currentLayer()->title = "Track";
+    ArtObject* group = doc->addGroup();
+    ArtObject* inner = doc->addGroup(group);
+    ArtObject* curve =
+        doc->addPath({{{0, 0}, {0, 0}, {10, -5}, true}, {{30, 10}, {20, 15}, {40, 5}, false}}, false, inner);
+    PathStyle style;
+    style.strokeVisible = true;
+    style.stroke.color = ArtColor::rgb(0.25, 0.5, 1.0);
+    style.stroke.width = 2.5;
+    style.stroke.dash.values = {4, 2};
+    doc->setStyle(curve, style);
+    ArtObject* square = doc->addPath(host::cornerAnchors({{0, 0}, {10, 0}, {10, 10}}), true, group);
+    ArtObject* free = line({{1, 2}, {3, 4}});
+    doc->setSelected(free, true);
+    doc->setSelected(square, true);
+    doc->setLocked(square, true);
+    doc->setHidden(inner, true);
+    host::LayerNode* notes = doc->addLayer("Notes");
+    doc->addPath(host::cornerAnchors({{5, 5}}), false, notes->group);
+    notes->locked = true;
+    notes->visible = false;
+    doc->setCurrentLayer(doc->layers().back().get());
+    host::DictionaryPtr nested = host::Dictionary::make();
+    nested->entries = {{"real", 0.25f}, {"text", std::string("b")}};
+    doc->dictionary()->entries = {{"nested", nested}, {"int", std::int32_t{-7}}};
+    doc->zoom = 2;
+    doc->viewOrigin = {5, 6};
+
+    const std::unique_ptr<host::Document> copy = doc->copy();
+    ASSERT_TRUE(copy);
+    const std::string text = savedText(*doc);
+    EXPECT_EQ(savedText(*copy), text);
+    ASSERT_EQ(copy->selection().size(), 2u);
+    EXPECT_EQ(copy->selection()[0]->segs(), free->segs());
+    EXPECT_EQ(copy->selection()[1]->segs(), square->segs());
+    EXPECT_EQ(copy->currentLayer()->title, "Track");
+    EXPECT_EQ(copy->zoom, 2);
+    EXPECT_EQ(copy->viewOrigin, ArtboardPoint(5, 6));
+
+    copy->setLocked(copy->selection()[1], false);
+    copy->addPath(host::cornerAnchors({{7, 7}, {8, 8}}));
+    std::get<host::DictionaryPtr>(copy->dictionary()->entries.at("nested"))->entries.clear();
+    EXPECT_EQ(savedText(*doc), text);
+    EXPECT_NE(savedText(*copy), text);
+}
+
+// Opening a copy is opening a document: it becomes current, and the original stays open as it was.
+TEST_F(DocumentTest, OpeningACopyMakesTheCopyCurrent) {
+    line({{0, 0}, {10, 0}});
+    host::Document* opened = app().openCopy(*doc);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, doc);
+    EXPECT_EQ(app().currentDocument(), opened);
+    EXPECT_EQ(app().documents().size(), 2u);
+    EXPECT_EQ(opened->name(), doc->name());
+    EXPECT_EQ(savedText(*opened), savedText(*doc));
 }
 
 TEST_F(DocumentTest, DisposedArtLeavesATombstoneThatHandlesDetect) {

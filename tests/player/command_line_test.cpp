@@ -25,7 +25,7 @@ TEST_F(CommandLine, HelpShowsTheUsageAndTheSessionLanguage) {
 
 struct Usage {
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
 };
 
 class BadUsage : public PlayerTest, public testing::WithParamInterface<Usage> {};
@@ -33,7 +33,7 @@ class BadUsage : public PlayerTest, public testing::WithParamInterface<Usage> {}
 TEST_P(BadUsage, AnswersTwoAndSaysWhy) {
     const Played p = play(GetParam().args);
     EXPECT_EQ(p.status, 2);
-    EXPECT_EQ(p.err, std::string("railwright-play: ") + GetParam().error + "\nTry 'railwright-play --help'.\n");
+    EXPECT_EQ(p.err, "railwright-play: " + GetParam().error + "\nTry 'railwright-play --help'.\n");
     EXPECT_EQ(p.out, "");
 }
 
@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadUsage,
                          testing::Values(Usage{{}, "no session given"}, Usage{{"-o", "x"}, "no session given"},
                                          Usage{{"a.session", "-o"}, "-o needs a value"},
                                          Usage{{"a.session", "--open"}, "--open needs a value"},
-                                         Usage{{"a.session", "--verbose"}, "unknown option --verbose"}),
+                                         Usage{{"a.session", "--verbose"}, "unknown option \"--verbose\""},
+                                         Usage{{"a.session", "--\x1b[2J\x07"},
+                                               "unknown option \"--\\u001b[2J\\u0007\""},
+                                         Usage{{"a.session", "--" + std::string(5000, 'v')},
+                                               "unknown option \"--" + std::string(78, 'v') + "\"..."}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(CommandLine, ABadSessionRunsNothingAndEveryBadLineIsNamed) {
@@ -54,6 +58,126 @@ TEST_F(CommandLine, ABadSessionRunsNothingAndEveryBadLineIsNamed) {
     EXPECT_EQ(p.out, "");
     EXPECT_FALSE(std::filesystem::exists(outDir() / "good.svg"));
     EXPECT_FALSE(std::filesystem::exists(prefsFile()));
+}
+
+// Each file named is read for its own bad lines: a file of bad lines gives its first hundred and
+// "too many errors", and does not hide the errors of the files after it.
+TEST_F(CommandLine, EachSessionFileReportsAtMostAHundredBadLines) {
+    std::string lines;
+    for (int i = 0; i < 150; ++i) lines += "x\n";
+    const auto first = writeSession("first.session", lines);
+    const auto second = writeSession("second.session", "new\n" + lines);
+    const auto third = writeSession("third.session", "new\nfly\n");
+    const Played p = playSessions({first, second, third});
+    EXPECT_EQ(p.status, 1);
+    std::string expected;
+    for (int i = 1; i <= 100; ++i) expected += first.string() + ":" + std::to_string(i) + ": unknown verb \"x\"\n";
+    expected += first.string() + ":101: too many errors\n";
+    for (int i = 2; i <= 101; ++i) expected += second.string() + ":" + std::to_string(i) + ": unknown verb \"x\"\n";
+    expected += second.string() + ":102: too many errors\n";
+    expected += third.string() + ":2: unknown verb \"fly\"\n";
+    EXPECT_EQ(p.err, expected);
+    EXPECT_EQ(p.out, "");
+}
+
+// A path line of more anchors than a path of the host holds is refused before anything runs,
+// rather than saved as a path without anchors; one of the most it holds is drawn whole.
+TEST_F(CommandLine, APathLineHoldsAtMostTheAnchorsOfAHostPath) {
+    std::string points;
+    for (int i = 0; i < 32767; ++i) points += " " + std::to_string(i) + ",0";
+    const auto most = writeSession("most.session", "clock 2024-03-07\nnew\npath" + points + "\n");
+    Played p = playSessions({most});
+    ASSERT_EQ(p.status, 0) << p.err;
+    std::string error;
+    const auto doc = host::readDocumentFile(outDir() / "most.json", error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(doc->pathCount(), 1u);
+    EXPECT_EQ(doc->paths()[0]->segs().size(), 32767u);
+    EXPECT_EQ(doc->paths()[0]->segs().back().p, hdi::core::ArtboardPoint(32766, 0));
+
+    const auto tooMany = writeSession("over.session", "clock 2024-03-07\nnew\npath" + points + " 1,1\n");
+    p = playSessions({tooMany});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, tooMany.string() + ":3: a path holds at most 32,767 anchors\n");
+    EXPECT_EQ(p.out, "");
+    EXPECT_FALSE(std::filesystem::exists(outDir() / "over.json"));
+}
+
+// A date past what the host's clock holds is refused before anything runs, not taken as a date
+// centuries before; on the clock's last day the update check sets its next date past it.
+TEST_F(CommandLine, TheClockTakesOnlyTheDatesItHolds) {
+    const auto late = writeSession("late.session",
+                                   "clock 2300-01-01\n"
+                                   "new\n");
+    Played p = playSessions({late});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, late.string() +
+                         ":1: bad date \"2300-01-01\": the host's clock holds 1677-09-21 00:12:44 to 2262-04-11 "
+                         "23:47:16 UTC\n");
+    EXPECT_FALSE(std::filesystem::exists(prefsFile()));
+
+    const auto last = writeSession("last.session",
+                                   "clock 2262-04-11 23:47:16\n"
+                                   "server answer 16.03\n"
+                                   "respond About Railwright Tools: click Check for updates\n"
+                                   "respond Update Railwright Tools: replace 90; click Not Now\n"
+                                   "menu About Ondrel Plugins > Railwright Tools...\n");
+    p = playSessions({last});
+    ASSERT_EQ(p.status, 0) << p.err;
+    const std::string prefs = testing_support::readFile(prefsFile());
+    EXPECT_NE(prefs.find("\"vCheckDue\":\"2262-07-10\""), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("\"vCheckFreq\":90"), std::string::npos) << prefs;
+}
+
+// Outside text in a message reaches the terminal escaped: a session's file name, a file named in
+// a line, a menu item, and a document to open, each with an escape sequence and a bell.
+TEST_F(CommandLine, MessagesShowOutsideTextEscaped) {
+    const auto s = writeSession("\x1b]0;x\x07.session",
+                                "clock 2024-03-07\n"
+                                "new\n"
+                                "menu Tool\x1b[5m Palettes > x\n");
+    Played p = playSessions({s});
+    EXPECT_EQ(p.status, 1);
+    const std::string shownName = (tmp / "\\u001b]0;x\\u0007").string();
+    EXPECT_EQ(p.err, shownName + ".session:3: no menu item \"Tool\\u001b[5m Palettes > x\"\n");
+    EXPECT_EQ(p.lines().back(), "document: OUT/\\u001b]0;x\\u0007.json");
+
+    const auto open = writeSession("open.session", "clock 2024-03-07\nnew\nopen a\x1b[2J\x07.json\n");
+    p = playSessions({open});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err.rfind(open.string() + ":3: cannot open a\\u001b[2J\\u0007.json: ", 0), 0u) << p.err;
+
+    p = playSessions({open}, {"--open", (tmp / "no\x1b[2Jwhere.json").string()});
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err.rfind("railwright-play: --open " + (tmp / "no\\u001b[2Jwhere.json").string() + ": ", 0), 0u)
+        << p.err;
+    for (const std::string& printed : {p.err, p.out}) EXPECT_EQ(printed.find_first_of("\x1b\x07"), std::string::npos);
+}
+
+// The document to open is read once, before the first session: each session starts from the
+// document as it was then, its own copy, though an earlier one saved over the file.
+TEST_F(CommandLine, OpenReadsTheDocumentOnceForEverySession) {
+    ASSERT_EQ(playSessions({writeSession("base.session", "clock 2024-03-07\nnew Base\npath 0,0 10,0\n")}).status, 0);
+    const auto over = writeSession("over.session",
+                                   "clock 2024-03-07\n"
+                                   "path 0,5 10,5\n"
+                                   "save base.json\n"
+                                   "show art\n");
+    const auto look = writeSession("look.session", "show art\n");
+    const Played p = playSessions({over, look, look}, {"--open", (outDir() / "base.json").string()});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(
+        p.lines(),
+        (std::vector<std::string>{
+            "saved: OUT/base.json", "art: 2 paths, topmost first", "path 1: 2 anchors, stroke 1 gray 1: (0, 5) (10, 5)",
+            "path 2: 2 anchors, stroke 1 gray 1: (0, 0) (10, 0)", "plan: OUT/over.svg", "document: OUT/over.json",
+            "art: 1 path, topmost first", "path 1: 2 anchors, stroke 1 gray 1: (0, 0) (10, 0)", "plan: OUT/look.svg",
+            "document: OUT/look.json", "art: 1 path, topmost first",
+            "path 1: 2 anchors, stroke 1 gray 1: (0, 0) (10, 0)", "plan: OUT/look.svg", "document: OUT/look.json"}));
+    std::string error;
+    const auto saved = host::readDocumentFile(outDir() / "base.json", error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->pathCount(), 2u);
 }
 
 // A line that cannot be done stops its session there; the plug-in still shuts down (its

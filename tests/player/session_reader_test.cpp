@@ -174,6 +174,108 @@ TEST(SessionReader, EveryBadLineIsReported) {
     EXPECT_EQ(s.actions.size(), 2u);
 }
 
+// A file of bad lines gives a screenful of errors, not one for each of its lines: the first 100,
+// then "too many errors" at the line where the reader stopped.
+struct ManyBadLines {
+    int bad;              // lines, each "jump N", after a first line "new"
+    std::size_t errors;   // reported, "too many errors" included
+    const char* last;     // the last of them
+    std::size_t actions;  // read
+};
+
+class SessionReaderStops : public testing::TestWithParam<ManyBadLines> {};
+
+TEST_P(SessionReaderStops, AfterAHundredBadLines) {
+    std::string text = "new\n";
+    for (int i = 0; i < GetParam().bad; ++i) text += "jump " + std::to_string(i) + "\n";
+    text += "close\n";
+    std::vector<player::SessionError> errors;
+    const player::Session s = read(text, errors);
+    ASSERT_EQ(errors.size(), GetParam().errors);
+    EXPECT_EQ(errors[0].text(), "s.session:2: unknown verb \"jump\"");
+    EXPECT_EQ(errors[99].text(), "s.session:101: unknown verb \"jump\"");
+    EXPECT_EQ(errors.back().text(), GetParam().last);
+    EXPECT_EQ(s.actions.size(), GetParam().actions);
+    // One copy of the file's name, whatever the number of its errors.
+    for (const player::SessionError& e : errors) EXPECT_EQ(e.file.get(), errors[0].file.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SessionReaderStops,
+                         testing::Values(ManyBadLines{100, 100, "s.session:101: unknown verb \"jump\"", 2},
+                                         ManyBadLines{101, 101, "s.session:102: too many errors", 1},
+                                         ManyBadLines{150, 101, "s.session:102: too many errors", 1}),
+                         [](const auto& info) { return "Bad" + std::to_string(info.param.bad); });
+
+// A path line holds at most the anchors a path of the host holds; a longer one is a bad line, not
+// an empty path.
+TEST(SessionReader, APathOfMoreAnchorsThanTheHostHoldsIsABadLine) {
+    struct Case {
+        std::size_t points;
+        const char* tail;
+        bool read;
+    };
+    for (const Case& c : {Case{32767, "", true}, Case{32767, " closed", true}, Case{32768, "", false},
+                          Case{32768, " closed", false}, Case{100000, "", false}}) {
+        std::string line = "path";
+        for (std::size_t i = 0; i < c.points; ++i) line += " " + std::to_string(i % 100) + ",1";
+        std::vector<player::SessionError> errors;
+        const player::Session s = read("new\n" + line + c.tail + "\nclose\n", errors);
+        if (c.read) {
+            ASSERT_TRUE(errors.empty()) << c.points << c.tail;
+            ASSERT_EQ(s.actions.size(), 3u);
+            EXPECT_EQ(s.actions[1].points.size(), c.points);
+            EXPECT_EQ(s.actions[1].flag, *c.tail != '\0');
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << c.points << c.tail;
+            EXPECT_EQ(errors[0].text(), "s.session:2: a path holds at most 32,767 anchors");
+            EXPECT_EQ(s.actions.size(), 2u);
+        }
+    }
+}
+
+// The host's clock counts nanoseconds since 1970 in 64 bits; a date it cannot hold is a bad line,
+// not a clock wrapped round to another century.
+TEST(SessionReader, AClockLineTakesTheDatesTheHostsClockHolds) {
+    const std::pair<const char*, std::int64_t> held[] = {
+        {"1677-09-21 00:12:44", -9223372036}, {"1678-01-01", -9214560000},         {"1970-01-01", 0},
+        {"2262-04-11", 9223286400},           {"2262-04-11 23:47:16", 9223372036},
+    };
+    for (const auto& [date, seconds] : held) {
+        std::vector<player::SessionError> errors;
+        const player::Session s = read(std::string("clock ") + date + "\n", errors);
+        ASSERT_TRUE(errors.empty()) << errors.front().text();
+        EXPECT_EQ(s.actions.at(0).seconds, seconds) << date;
+    }
+    for (const char* date : {"0000-01-01", "1677-09-21", "1677-09-21 00:12:43", "2262-04-11 23:47:17", "2262-04-12",
+                             "2300-01-01", "9999-12-31 23:59:59"}) {
+        std::vector<player::SessionError> errors;
+        const player::Session s = read(std::string("clock ") + date + "\n", errors);
+        ASSERT_EQ(errors.size(), 1u) << date;
+        EXPECT_EQ(errors[0].text(), std::string("s.session:1: bad date \"") + date +
+                                        "\": the host's clock holds 1677-09-21 00:12:44 to 2262-04-11 23:47:16 UTC");
+        EXPECT_TRUE(s.actions.empty());
+    }
+}
+
+// A bad line's text reaches the terminal escaped and cut short: no escape sequence or bell acts
+// on it, and a word of a megabyte gives a message of a line.
+TEST(SessionReader, ABadLineIsQuotedEscapedAndCutShort) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x1b[31mjump\x07 3,4", "unknown verb \"\\u001b[31mjump\\u0007\""},
+        {"key " + std::string(1 << 20, 'x'),
+         "bad key \"" + std::string(80, 'x') + "\"...: expected 4|5|6|8|left|right|up|down"},
+        {"move 3,\x1b[2J", "bad number \"\\u001b[2J\""},
+        {"move \xff\xfe,1", "bad number \"\\xff\\xfe\""},
+        {"clock 2024-03-07\x07", "bad date \"2024-03-07\\u0007\": write it YYYY-MM-DD [HH:MM[:SS]]"},
+    };
+    for (const auto& [line, error] : cases) {
+        std::vector<player::SessionError> errors;
+        player::parseSession("new\n" + line + "\n", "in\x1b]0;x\x07.session", errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].text(), "in\\u001b]0;x\\u0007.session:2: " + error);
+    }
+}
+
 TEST(SessionReader, AFileThatIsNotThereIsNamed) {
     std::vector<player::SessionError> errors;
     EXPECT_FALSE(player::readSession("/no/such/dir/plan.session", errors));

@@ -14,6 +14,10 @@
 #include "host/Plugins.h"
 #include "player/Session.h"
 
+namespace host {
+class Document;
+}
+
 namespace player {
 
 struct Options {
@@ -21,8 +25,10 @@ struct Options {
     std::filesystem::path outDir = ".";
     // The user's preferences folder; the host's own when not given.
     std::optional<std::filesystem::path> prefsRoot;
-    // A document file opened and made current before the first line of each session.
-    std::optional<std::filesystem::path> openDocument;
+    // A document opened and made current before the first line of each session: the document
+    // file read once, before any session runs. Each session opens a copy of its own, but for the
+    // last of runAll's, which opens the document itself.
+    std::unique_ptr<host::Document> openDocument;
 };
 
 class Player {
@@ -38,6 +44,8 @@ public:
     // not be done; the run then stops there, but the plug-in still shuts down and the plan is
     // still written.
     bool run(const Session& session);
+    // Each session in turn, a run of the host of its own as run gives it; true when every one ran.
+    bool runAll(const std::vector<Session>& sessions);
 
 private:
     class Run;

@@ -1,10 +1,12 @@
 // A session: what a user does in one run of the host, written as a text file with one action a
-// line. The reader turns the text into actions and reports every line it cannot read as
-// "FILE:LINE: what is wrong"; nothing of a session runs unless all of it reads.
+// line. The reader turns the text into actions and reports the lines it cannot read as
+// "FILE:LINE: what is wrong", the first kMaxSessionErrors of a file; nothing of a session runs
+// unless all of it reads.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,19 +82,28 @@ struct Session {
     std::vector<Action> actions;
 };
 
+// The most bad lines of one session file reported: the next one is reported as "too many
+// errors", and the reader stops there.
+inline constexpr std::size_t kMaxSessionErrors = 100;
+
 struct SessionError {
-    std::string file;
+    // The session file as named on the command line, one copy shared by the errors of a file.
+    std::shared_ptr<const std::string> file;
     int line = 0;  // 0: the file as a whole
     std::string what;
     // "FILE:LINE: what", or "FILE: what" for the whole file.
     std::string text() const;
 };
 
+// "FILE:LINE: what", or "FILE: what" for line 0: an error of a session as the player prints it.
+std::string sessionErrorText(std::string_view file, int line, std::string_view what);
+
 // Whether the verb sets up the host or the machine: such lines at the top of a session take effect
 // before the plug-in starts up.
 bool setsUpHost(Verb verb);
 
-// Reads a session's text; every line that cannot be read adds an error.
+// Reads a session's text; every line that cannot be read adds an error, up to kMaxSessionErrors
+// of them and "too many errors" after them at the line where reading stopped.
 Session parseSession(std::string_view text, const std::string& file, std::vector<SessionError>& errors);
 // Reads the session file; a file that cannot be read adds an error and gives nothing.
 std::optional<Session> readSession(const std::filesystem::path& path, std::vector<SessionError>& errors);

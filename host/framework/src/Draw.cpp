@@ -14,7 +14,11 @@ std::unique_ptr<Art> line(const ArtboardPoint& from, const ArtboardPoint& to, co
                                : doc->createArt(PathArtType, AboveAllPaintOrder, nullptr);
     if (!node) return std::make_unique<Art>();
     doc->setStyle(node, doc->currentStyle);
-    doc->setAnchors(node, host::cornerAnchors({from, to}));
+    // A line the host will not give its anchors is no line: nothing of it stays.
+    if (!doc->setAnchors(node, host::cornerAnchors({from, to}))) {
+        doc->dispose(node);
+        return std::make_unique<Art>();
+    }
     return std::make_unique<Art>(node);
 }
 

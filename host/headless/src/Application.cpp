@@ -71,6 +71,11 @@ Document* Application::openDocument(const std::filesystem::path& path, std::stri
     return doc ? &adoptDocument(std::move(doc)) : nullptr;
 }
 
+Document* Application::openCopy(const Document& doc) {
+    std::unique_ptr<Document> copy = doc.copy();
+    return copy ? &adoptDocument(std::move(copy)) : nullptr;
+}
+
 Document* Application::documentFor(const ArtObject* art) const { return art ? art->doc : current_; }
 
 void Application::closeDocument(Document* doc) {
@@ -97,6 +102,21 @@ void Application::setPreferencesRoot(const std::filesystem::path& root) {
 
 std::chrono::system_clock::time_point Application::now() const {
     return fixedNow_ ? *fixedNow_ : std::chrono::system_clock::now();
+}
+
+std::chrono::sys_seconds Application::earliestClock() {
+    return std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::time_point::min());
+}
+
+std::chrono::sys_seconds Application::latestClock() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::time_point::max());
+}
+
+bool Application::setClock(std::chrono::sys_seconds fixed) {
+    // Beyond these the clock's count of nanoseconds would wrap round to a date centuries away.
+    if (fixed < earliestClock() || fixed > latestClock()) return false;
+    fixedNow_ = std::chrono::time_point_cast<std::chrono::system_clock::duration>(fixed);
+    return true;
 }
 
 std::chrono::seconds Application::timeZoneOffset() const {

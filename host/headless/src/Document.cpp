@@ -1,6 +1,7 @@
 #include "host/Document.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "HitIndex.h"
 #include "HitTest.h"
@@ -82,10 +83,15 @@ bool Document::owns(const ArtObject* art) const { return isLiveArt(art) && art->
 // --- Driving
 
 ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool closed, ArtObject* group) {
+    // Refused before anything is made, so that no path without its anchors is left behind.
+    if (anchors.size() > kMaxAnchors) return nullptr;
     ArtObject* path = createOnTop(hdi::core::PathArtType, group);
     if (!path) return nullptr;
     setStyle(path, blackStroke());
-    setAnchors(path, anchors);
+    if (!setAnchors(path, anchors)) {
+        dispose(path);
+        return nullptr;
+    }
     setClosed(path, closed);
     return path;
 }
@@ -402,6 +408,70 @@ std::vector<ArtObject*> Document::walkArtAtPoint(const ArtboardPoint& point, std
                                                  double tolerance) const {
     return allHits(point, request, tolerance,
                    [&](auto&& visit) { walkDocument(*this, nullptr, point, tolerance, visit); });
+}
+
+// --- Copies
+
+namespace {
+
+struct CopiedArt {
+    const ArtObject* from;
+    ArtObject* to;
+};
+
+// The contents of the group, bottom first so that each piece goes on top of the ones before, as
+// the document file reader puts them; locks and hiding only once the contents are in.
+bool copyContents(Document& doc, const ArtObject* from, ArtObject* to, std::vector<CopiedArt>& copied) {
+    for (const ArtObject* c = from->lastChild; c; c = c->prev) {
+        ArtObject* art = nullptr;
+        if (c->isGroup()) {
+            art = doc.addGroup(to);
+            if (art && !copyContents(doc, c, art, copied)) return false;
+        } else if (c->isPath()) {
+            art = doc.addPath(c->segs(), c->closed(), to);
+            if (art) doc.setStyle(art, c->style());
+        }
+        if (!art) return false;
+        copied.push_back({c, art});
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Document> Document::copy() const {
+    auto doc = std::make_unique<Document>(name_);
+    std::vector<CopiedArt> copied;
+    LayerNode* current = nullptr;
+    for (std::size_t i = layers_.size(); i-- > 0;) {
+        const LayerNode& from = *layers_[i];
+        LayerNode* layer = i + 1 == layers_.size() ? doc->layers_.front().get() : doc->addLayer(from.title);
+        layer->title = from.title;
+        if (!copyContents(*doc, from.group, layer->group, copied)) return nullptr;
+        copied.push_back({from.group, layer->group});
+        if (&from == currentLayer_) current = layer;
+    }
+    // The selection in its order, then what selection must not see: hidden and locked art.
+    if (!selection_.empty()) {
+        std::unordered_map<const ArtObject*, ArtObject*> copyOf;
+        for (const CopiedArt& c : copied) copyOf.emplace(c.from, c.to);
+        for (const ArtObject* art : selection_)
+            if (const auto it = copyOf.find(art); it != copyOf.end()) doc->setSelected(it->second, true);
+    }
+    for (const CopiedArt& c : copied) {
+        doc->setHidden(c.to, c.from->hidden);
+        doc->setLocked(c.to, c.from->locked);
+    }
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        doc->layers_[i]->locked = layers_[i]->locked;
+        doc->layers_[i]->visible = layers_[i]->visible;
+    }
+    doc->currentLayer_ = current;
+    doc->dictionary_ = dictionary_->deepCopy();
+    doc->currentStyle = currentStyle;
+    doc->zoom = zoom;
+    doc->viewOrigin = viewOrigin;
+    return doc;
 }
 
 }  // namespace host

@@ -49,6 +49,10 @@ public:
     // Opens a document file (host/DocumentFile.h) and adopts it. Null, with the reason in error
     // and nothing changed, when the file is not such a document.
     Document* openDocument(const std::filesystem::path& path, std::string& error);
+    // Opens a copy of a document read before (from a document file, say) as openDocument opens
+    // the file: the copy made current, then the plug-ins get the opened notifier. Null, and
+    // nothing changed, when the host cannot copy it.
+    Document* openCopy(const Document& doc);
     // Takes a document made elsewhere (one read from a file, say) into the application and makes
     // it current; then the plug-ins get the opened notifier (not the changed one).
     Document& adoptDocument(std::unique_ptr<Document> doc);
@@ -77,7 +81,12 @@ public:
     // The host's clock and time zone: the system's, unless the driver fixed them. Like the
     // preferences root they belong to the machine, so reset() keeps what was fixed.
     std::chrono::system_clock::time_point now() const;
-    void setClock(std::chrono::system_clock::time_point fixed) { fixedNow_ = fixed; }
+    // The first and the last whole second the clock can stand at: its time points count
+    // nanoseconds since 1970 in 64 bits, which reach from 1677-09-21 to 2262-04-11.
+    static std::chrono::sys_seconds earliestClock();
+    static std::chrono::sys_seconds latestClock();
+    // Fixes the clock at that second; false, and the clock unchanged, outside what it can hold.
+    bool setClock(std::chrono::sys_seconds fixed);
     // East of Greenwich is positive.
     std::chrono::seconds timeZoneOffset() const;
     void setTimeZoneOffset(std::chrono::seconds offset) { fixedZone_ = offset; }

@@ -45,6 +45,11 @@ public:
 
     const std::string& name() const { return name_; }
 
+    // A document of its own with the same layers, art, dictionary, selection, view and style for
+    // new art, as if read from this one's saved file; null when the host refuses a piece of it.
+    // Not to be taken during a tool interaction.
+    std::unique_ptr<Document> copy() const;
+
     // Layers, topmost first. A new document has one layer, "Layer 1".
     LayerNode* addLayer(const std::string& title);
     const std::vector<std::unique_ptr<LayerNode>>& layers() const { return layers_; }
@@ -70,6 +75,8 @@ public:
     }
 
     // --- Driving: put art in the document (on top of the given group, else of the current layer).
+    // A path with the anchors, or null (and nothing made) when the host refuses it: more anchors
+    // than kMaxAnchors, or a locked container.
     ArtObject* addPath(const std::vector<hdi::core::ArtboardSegPoint>& anchors, bool closed = false,
                        ArtObject* group = nullptr);
     ArtObject* addGroup(ArtObject* group = nullptr);

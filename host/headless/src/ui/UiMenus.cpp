@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hdi/core/Menu.h"
+#include "host/Quote.h"
 #include "host/Ui.h"
 
 namespace host {
@@ -156,7 +157,7 @@ const _t_AIMenuItemOpaque* Ui::findMenuItem(const std::string& groupTitle, const
 }
 
 bool Ui::chooseMenuItem(const std::string& groupTitle, const std::string& itemText) {
-    const std::string what = "\"" + groupTitle + " > " + itemText + "\"";
+    const std::string what = host::quoted(groupTitle + " > " + itemText);
     if (!modal_.empty()) {
         fail("menu item " + what + " chosen while a modal dialog shows");
         return false;
