@@ -14,6 +14,7 @@
 #include "PlayerFixture.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
+#include "host/Quote.h"
 
 namespace player_test {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(PlanFiles, AFinalPlanNamedWithAControlCharacterIsReportedEscaped) {
     fs::create_directories(outDir() / "tab\there.svg");
     const Played p = playSessions({s});
     EXPECT_EQ(p.status, 1);
-    EXPECT_EQ(p.err, s.string() + ": cannot write OUT/tab\\u0009here.svg: not a regular file\n");
+    EXPECT_EQ(p.err, host::escaped(s.string()) + ": cannot write OUT/tab\\u0009here.svg: not a regular file\n");
 }
 
 // Every coordinate is finite, but the plan is wider than the largest number: its SVG is refused
