@@ -11,6 +11,7 @@
 
 #include "host/AtomicFile.h"
 #include "host/Document.h"
+#include "host/Quote.h"
 
 namespace host {
 
@@ -62,6 +63,30 @@ protected:
 private:
     std::vector<std::string> where_;
 };
+
+// A value of the file as a message shows it: a text quoted (escaped and cut short), an array or
+// an object only by its kind, so that no message grows with the file.
+std::string shown(const InJson& value) {
+    if (value.is_string()) return host::quoted(value.get_ref<const std::string&>());
+    if (value.is_array()) return "[...]";
+    if (value.is_object()) return "{...}";
+    return value.dump();
+}
+
+// A message of the JSON library with the piece of the file it quotes ("last read: '...'") escaped
+// and cut short. The library's own code in brackets at its start is of no use to the reader.
+std::string jsonProblem(std::string what, const std::string& token) {
+    if (const auto end = what.find("] "); !what.empty() && what.front() == '[' && end != std::string::npos)
+        what.erase(0, end + 2);
+    for (const char* before : {"last read: ", "parsing "}) {
+        const std::string piece = before + ("'" + token + "'");
+        if (const auto at = what.find(piece); at != std::string::npos) {
+            return "the file is not JSON: " + host::escaped(what.substr(0, at)) + before + host::quoted(token) +
+                   host::escaped(what.substr(at + piece.size()));
+        }
+    }
+    return "the file is not JSON: " + host::escaped(what);
+}
 
 constexpr const char* kCapNames[] = {"butt", "round", "projecting"};
 constexpr const char* kJoinNames[] = {"miter", "round", "bevel"};
@@ -182,7 +207,7 @@ private:
         Json::object_t out;
         out.reserve(dict.entries.size());
         for (const auto& [key, entry] : dict.entries) {
-            const Step step(*this, "[" + Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + "]");
+            const Step step(*this, "[" + host::quoted(key) + "]");
             if (++entryCount_ > kMaxDocumentDictionaryEntries)
                 fail("the dictionaries hold more than " + std::to_string(kMaxDocumentDictionaryEntries) + " entries");
             Json value;
@@ -214,7 +239,7 @@ public:
             fail(std::string("\"format\" is not \"") + kDocumentFormat + "\": not a document file");
         const InJson& version = member(root, "version");
         if (!version.is_number_integer() || version.get<std::int64_t>() != kDocumentFormatVersion)
-            fail("\"version\" " + version.dump() + " is not supported (only version " +
+            fail("\"version\" " + shown(version) + " is not supported (only version " +
                  std::to_string(kDocumentFormatVersion) + ")");
         auto doc = std::make_unique<Document>(text(root, "name"));
         layers(*doc, root);
@@ -293,7 +318,7 @@ private:
         for (std::size_t i = 0; i < std::size(names); ++i) {
             if (at->is_string() && at->template get_ref<const std::string&>() == names[i]) return static_cast<int>(i);
         }
-        fail(std::string("\"") + name + "\" is " + at->dump() + ", none of the names it may be");
+        fail(std::string("\"") + name + "\" is " + shown(*at) + ", none of the names it may be");
     }
 
     void layers(Document& doc, const InJson& root) {
@@ -334,7 +359,7 @@ private:
                 art = doc.addPath(anchors(in), flag(in, "closed"), group);
                 doc.setStyle(art, style(in));
             } else {
-                fail("\"type\" \"" + type + "\" is neither \"group\" nor \"path\"");
+                fail("\"type\" " + host::quoted(type) + " is neither \"group\" nor \"path\"");
             }
             if (!art) fail("the host refused the art");
             doc.setLocked(art, locked);
@@ -389,7 +414,7 @@ private:
         if (depth > kMaxDocumentNesting)
             fail("dictionaries are nested deeper than " + std::to_string(kMaxDocumentNesting) + " levels");
         for (const auto& [key, in] : object.items()) {
-            const Step step(*this, "[" + InJson(key).dump() + "]");
+            const Step step(*this, "[" + host::quoted(key) + "]");
             if (++entryCount_ > kMaxDocumentDictionaryEntries)
                 fail("the dictionaries hold more than " + std::to_string(kMaxDocumentDictionaryEntries) + " entries");
             if (!in.is_object()) fail("is not an entry object");
@@ -422,7 +447,8 @@ private:
                 if (!value.is_string()) fail("\"value\" of a string is not a text");
                 entry = value.get<std::string>();
             } else {
-                fail("\"type\" \"" + type + "\" is none of \"dict\", \"real\", \"int\", \"bool\", \"string\"");
+                fail("\"type\" " + host::quoted(type) +
+                     " is none of \"dict\", \"real\", \"int\", \"bool\", \"string\"");
             }
             dict.entries.emplace(key, std::move(entry));
         }
@@ -451,11 +477,8 @@ public:
     bool start_array(std::size_t) override { return enter(); }
     bool end_object() override { return leave(); }
     bool end_array() override { return leave(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
-        // The library's message starts with its own code in brackets, of no use to the reader.
-        std::string what = e.what();
-        if (const auto end = what.find("] "); what.front() == '[' && end != std::string::npos) what.erase(0, end + 2);
-        problem = "the file is not JSON: " + what;
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::json::exception& e) override {
+        problem = jsonProblem(e.what(), token);
         return false;
     }
 
@@ -479,7 +502,7 @@ InJson parse(std::string_view text) {
     try {
         return InJson::parse(text);
     } catch (const InJson::exception& e) {
-        throw DocumentError(std::string("the file is not JSON: ") + e.what());
+        throw DocumentError(jsonProblem(e.what(), ""));
     }
 }
 
