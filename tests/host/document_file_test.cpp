@@ -151,7 +151,7 @@ TEST_F(DocumentFile, WhatTheFormatCannotCarryIsNotSaved) {
     EXPECT_EQ(failure, "layers[0].art[0]: holds a number that is not finite");
     EXPECT_EQ(readFile(tmp / "old.json"), "old");
     EXPECT_FALSE(host::saveDocumentFile(app().newDocument("ok"), tmp / "missing" / "x.json", failure));
-    EXPECT_EQ(failure, "the file could not be written");
+    EXPECT_EQ(failure, "No such file or directory");
 }
 
 // Whatever is saved opens again, so what a file may not hold is not saved either.
