@@ -70,7 +70,14 @@ Member memberNamed(std::string_view name) {
 
 }  // namespace
 
-std::string memberName(Member m) { return "\"" + std::string(kMemberNames[static_cast<int>(m)]) + "\""; }
+std::string_view plainName(Member m) { return kMemberNames[static_cast<int>(m)]; }
+
+std::string memberName(Member m) {
+    std::string name = "\"";
+    name += plainName(m);
+    name += '"';
+    return name;
+}
 
 // A piece of art's rank 0 is its place beyond the art limit; a group's 4 its nesting; a piece of
 // unknown type ranks 9.
@@ -443,7 +450,7 @@ void DocumentReader::closeRoot() {
     Frame& f = frames_.back();
     f.member = Member::None;
     for (Member m : {Member::Format, Member::Version, Member::Name, Member::Layers}) require(f, m);
-    // The old reader looked for it from inside its place; the message stays as it was.
+    // Named at its own place, as this fault has always been named.
     if (!seen(f, Member::Dictionary)) record(f, Member::Dictionary, "dictionary: lacks \"dictionary\"");
     documentFault_ = std::move(f.fault.message);
     frames_.pop_back();

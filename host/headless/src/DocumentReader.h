@@ -142,7 +142,8 @@ private:
         Fault fault;
         ArtObject* group = nullptr;    // Art: the group its pieces go into
         Dictionary* target = nullptr;  // Dictionary: where its entries go
-        std::size_t depth = 0;         // Art: groups around it; Dictionary: dictionaries around it
+        std::size_t depth = 0;         // Art: groups around it; Dictionary: dictionaries around it; Rgb: its
+                                       // first channel that is not a number
         std::string key;               // Dictionary: the key of the entry being read
     };
 
@@ -251,7 +252,8 @@ private:
     std::string documentFault_;
 };
 
-// The member's name in double quotes.
+// The member's name, and the same in double quotes.
+std::string_view plainName(DocumentReader::Member m);
 std::string memberName(DocumentReader::Member m);
 // The order in which an object's members are checked: a fault of a lower rank is reported first.
 int rankOf(DocumentReader::Kind kind, DocumentReader::Member m);

@@ -1,5 +1,4 @@
 // The document file's reader, continued: art, a path's anchors and style.
-#include <limits>
 #include <utility>
 
 #include "DocumentReader.h"
@@ -215,10 +214,9 @@ void DocumentReader::pointValue(Frame& f, Scalar& v) {
 void DocumentReader::closePoint() {
     const Frame& f = frames_.back();
     const Member m = frames_[frames_.size() - 2].member;
-    const std::string name = memberName(m);
     std::string message;
-    if (f.count != 2) message = atParent(name + " is not an array of two numbers");
-    else if (f.stopped) message = atParent(name.substr(1, name.size() - 2) + " is not a number");
+    if (f.count != 2) message = atParent(memberName(m) + " is not an array of two numbers");
+    else if (f.stopped) message = atParent(std::string(plainName(m)) + " is not a number");
     else (m == Member::P ? anchor_.p : m == Member::In ? anchor_.in : anchor_.out) = {point_[0], point_[1]};
     frames_.pop_back();
     if (!message.empty()) fault(std::move(message));
@@ -320,7 +318,7 @@ void DocumentReader::closeColor() {
     (frames_.back().kind == Kind::Stroke ? style.stroke.color : style.fill.color) = color;
 }
 
-// The first channel that is not a number, kept in count's place once the array is too long.
+// A channel that is not a number waits for the end: an array of the wrong length is named as such.
 void DocumentReader::rgbValue(Frame& f, Scalar& v) {
     const std::size_t i = f.count++;
     if (i >= 3) return;
