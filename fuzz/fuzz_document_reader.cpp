@@ -1,5 +1,6 @@
-// Document files: any text is either refused with a reason or read into a document; a document
-// read from a file saves again, the saved text opens again, and saving that gives the same text.
+// Document files: any text is either refused with a reason of one short line that holds no
+// control character, or read into a document; a document read from a file saves again, the saved
+// text opens again, and saving that gives the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,16 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
+// What a terminal could act on: C0, DEL, or C1 (C2 80 to C2 9F in UTF-8).
+bool holdsControl(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<host::Document> doc =
         host::readDocumentText(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (!doc) {
-        require(!error.empty());
+        require(!error.empty() && error.size() <= 1000 && !holdsControl(error));
         return 0;
     }
     std::string saved;

@@ -49,8 +49,8 @@ TEST_F(DocumentFile, IsWrittenInTheFormatOutsideToolsRead) {
     EXPECT_EQ(textOf(plan),
               R"({"format":"railwright-document","version":1,"name":"Plan","layers":[{"title":"Layer 1",)"
               R"("locked":false,"hidden":false,"art":[{"type":"path","locked":false,"hidden":false,"closed":false,)"
-              R"("anchors":[{"p":[0.0,0.0],"in":[0.0,0.0],"out":[0.0,0.0]},{"p":[72.0,0.5],"in":[72.0,0.5],)"
-              R"("out":[72.0,0.5]}],"stroke":{"color":{"gray":1.0},"width":1.0,"dash":[]},"fill":null}]}],)"
+              R"("anchors":[{"p":[0,0],"in":[0,0],"out":[0,0]},{"p":[72,0.5],"in":[72,0.5],)"
+              R"("out":[72,0.5]}],"stroke":{"color":{"gray":1},"width":1,"dash":[]},"fill":null}]}],)"
               R"("dictionary":{"vxRailwrightDict":{"type":"dict","value":{"scale":{"type":"real","value":0.25}}}}})"
               "\n");
 }

@@ -47,15 +47,23 @@ Document::~Document() {
     }
 }
 
-LayerNode* Document::addLayer(const std::string& title) {
+std::unique_ptr<LayerNode> Document::makeLayer(const std::string& title) {
     auto layer = std::make_unique<LayerNode>();
     layer->title = title;
     layer->doc = this;
     layer->group = newNode(hdi::core::GroupArtType);
     layer->group->layer = layer.get();
-    currentLayer_ = layer.get();
-    layers_.insert(layers_.begin(), std::move(layer));
+    return layer;
+}
+
+LayerNode* Document::addLayer(const std::string& title) {
+    currentLayer_ = layers_.insert(layers_.begin(), makeLayer(title))->get();
     return currentLayer_;
+}
+
+LayerNode* Document::addLayerAtBottom(const std::string& title) {
+    layers_.push_back(makeLayer(title));
+    return layers_.back().get();
 }
 
 LayerNode* Document::layerBelow(const LayerNode* layer) const {

@@ -44,6 +44,8 @@ public:
     Document& operator=(const Document&) = delete;
 
     const std::string& name() const { return name_; }
+    // A reader may learn the name only after the art it has read into the document.
+    void setName(std::string name) { name_ = std::move(name); }
 
     // A document of its own with the same layers, art, dictionary, selection, view and style for
     // new art, as if read from this one's saved file; null when the host refuses a piece of it.
@@ -52,6 +54,9 @@ public:
 
     // Layers, topmost first. A new document has one layer, "Layer 1".
     LayerNode* addLayer(const std::string& title);
+    // A new layer below every other, for a reader that meets the layers topmost first; the current
+    // layer stays.
+    LayerNode* addLayerAtBottom(const std::string& title);
     const std::vector<std::unique_ptr<LayerNode>>& layers() const { return layers_; }
     LayerNode* layerBelow(const LayerNode* layer) const;
     LayerNode* currentLayer() const { return currentLayer_; }
@@ -144,6 +149,7 @@ private:
     friend struct ::ArtObject;  // tells the hit index of changed anchors
 
     ArtObject* newNode(hdi::core::ArtType type);
+    std::unique_ptr<LayerNode> makeLayer(const std::string& title);
     // New art on top of the group, else of the current layer.
     ArtObject* createOnTop(hdi::core::ArtType type, ArtObject* group);
     ArtObject* containerFor(hdi::core::PaintOrder order, ArtObject* prep, ArtObject*& before) const;
