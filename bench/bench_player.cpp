@@ -8,6 +8,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include "hdi/core/Plugin.h"
 #include "host/Application.h"
@@ -38,7 +39,7 @@ void BM_PlayExample(benchmark::State& state, const std::string& name) {
     player::Options options;
     options.outDir = dir;
     options.prefsRoot = dir / "preferences";
-    player::Player player({&hdi::core::pluginSetup, &hdi::core::pluginDestroy}, options, out, out);
+    player::Player player({&hdi::core::pluginSetup, &hdi::core::pluginDestroy}, std::move(options), out, out);
     // The first run makes the preference file, as a returning user has it afterwards.
     if (!player.run(*session)) state.SkipWithError("the example did not run");
     for (auto _ : state) benchmark::DoNotOptimize(player.run(*session));

@@ -73,4 +73,27 @@ TEST_F(AtomicSave, AWriteProtectedFileIsNamedSo) {
     EXPECT_EQ(readFile(file), "old");
 }
 
+// A text made as it is written: a refusal after some pieces reached the temporary file leaves the
+// old file whole and nothing beside it, and says the producer's reason.
+TEST_F(AtomicSave, AStreamedTextRefusedHalfWayLeavesTheOldFile) {
+    const fs::path file = dir / "plan.json";
+    writeFile(file, "the old plan");
+    std::string error;
+    EXPECT_FALSE(host::writeFileAtomically(
+        file,
+        [](const host::TextSink& write, std::string& why) {
+            if (!write(std::string(1 << 20, 'x')) || !write("more")) return false;
+            why = "refused at the end";
+            return false;
+        },
+        error));
+    EXPECT_EQ(error, "refused at the end");
+    EXPECT_EQ(readFile(file), "the old plan");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    ASSERT_TRUE(host::writeFileAtomically(
+        file, [](const host::TextSink& write, std::string&) { return write("new ") && write("plan"); }, error));
+    EXPECT_EQ(readFile(file), "new plan");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -158,6 +159,40 @@ TEST(DocumentFileSize, ACompactFileSavesToAboutItsSizeAndOpensAgainTheSame) {
     EXPECT_EQ(again->paths().at(0)->segs(), doc->paths().at(0)->segs());
     EXPECT_EQ(*again->dictionary(), *doc->dictionary());
     EXPECT_EQ(textOf(*again), saved);
+}
+
+// A save streams the text into the file as it is made, so a large document is never held whole;
+// a fault found after some of it reached the file still leaves the old file as it was.
+class DocumentFileStreamed : public testing::Test {
+protected:
+    // Some 2.5 MB of text: a few pieces of what the writer hands on.
+    static void fill(host::Document& doc) {
+        for (int i = 0; i < 10000; ++i) doc.addPath(host::cornerAnchors({{i + 0.1, 1.5}, {i + 20.7, 3.25}}));
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(DocumentFileStreamed, TheFileHoldsExactlyTheDocumentsText) {
+    host::Document doc("large");
+    fill(doc);
+    const std::string text = textOf(doc);
+    ASSERT_GT(text.size(), 2u << 20);
+    std::string error;
+    ASSERT_TRUE(host::saveDocumentFile(doc, dir / "plan.json", error)) << error;
+    EXPECT_TRUE(testing_support::readFile(dir / "plan.json") == text);
+}
+
+TEST_F(DocumentFileStreamed, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
+    testing_support::writeFile(dir / "plan.json", "the old plan");
+    host::Document doc("large");
+    fill(doc);
+    doc.addPath(host::cornerAnchors({{std::nan(""), 0}}));
+    std::string error;
+    EXPECT_FALSE(host::saveDocumentFile(doc, dir / "plan.json", error));
+    EXPECT_EQ(error, "layers[0].art[0]: holds a number that is not finite");
+    EXPECT_EQ(testing_support::readFile(dir / "plan.json"), "the old plan");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -11,12 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "host/Document.h"
 #include "host/Plugins.h"
 #include "player/Session.h"
-
-namespace host {
-class Document;
-}
 
 namespace player {
 

@@ -232,6 +232,11 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error) {
+    return writeFileAtomically(
+        path, [text](const TextSink& write, std::string&) { return write(text); }, error);
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& produce, std::string& error) {
     const auto fail = [&](std::string why) {
         error = std::move(why);
         return false;
@@ -256,9 +261,16 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
         ::unlink(temporary.c_str());
     }
     if (createError != 0) {
-        // A folder that takes no new file still lets its files be written.
+        // A folder that takes no new file still lets its files be written. The text is made whole
+        // first, so that a refusal leaves the file as it was.
         if (!hadOld || (createError != EACCES && createError != EPERM)) return failWith(createError);
-        return rewriteInPlace(target, text) || failWith(errno);
+        std::string whole;
+        const TextSink collect = [&whole](std::string_view piece) {
+            whole.append(piece);
+            return true;
+        };
+        if (!produce(collect, error)) return false;
+        return rewriteInPlace(target, whole) || failWith(errno);
     }
 
     // Each step keeps the error number of the first that fails.
@@ -268,7 +280,17 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
         if (!done) failed = errno ? errno : EIO;
         else failed = probedError(passed);
     };
-    step(writeAll(file.fd(), text), AtomicWriteStep::Written);
+    const TextSink write = [&](std::string_view piece) {
+        if (!failed && !writeAll(file.fd(), piece)) failed = errno ? errno : EIO;
+        return failed == 0;
+    };
+    if (!produce(write, error) && failed == 0) {
+        // The text was refused: the producer said why.
+        file.close();
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    step(true, AtomicWriteStep::Written);
     // The group first, since changing it may clear set-id bits that the mode then restores. Best
     // effort: a process outside the old file's group makes it its own group's.
     if (!failed && hadOld) {

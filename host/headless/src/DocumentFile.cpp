@@ -23,9 +23,9 @@ std::unique_ptr<Document> readDocumentText(std::string_view text, std::string& e
 }
 
 bool saveDocumentFile(const Document& doc, const std::filesystem::path& path, std::string& error) {
-    std::string text;
-    if (!writeDocumentText(doc, text, error)) return false;
-    return writeFileAtomically(path, text, error);
+    // Streamed into the save's temporary file: the text of a large document is never held whole.
+    return writeFileAtomically(
+        path, [&doc](const TextSink& write, std::string& why) { return writeDocumentText(doc, write, why); }, error);
 }
 
 std::unique_ptr<Document> readDocumentFile(const std::filesystem::path& path, std::string& error) {

@@ -23,30 +23,16 @@ using hdi::core::ArtColor;
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// The length of the UTF-8 character at the start of text, or 0 when the bytes there are not one
-// (a stray continuation byte, a cut or overlong sequence, a surrogate, or past U+10FFFF).
-std::size_t utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-    else return 0;
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return overlong || surrogate || code > 0x10FFFF ? 0 : length;
-}
+// The sink failed to take a piece: the file's side knows why.
+struct SinkFailed {};
+
+// The text goes to the sink in pieces of about this size, so a large document is never held
+// whole; without a sink it is kept whole in out.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    Writer(std::string& out, const TextSink* sink) : out_(out), sink_(sink) {}
 
     // Throws DocumentError for what the format cannot carry; a text that is not UTF-8, and a text
     // longer than a file may be, are told by notUtf8() and tooLarge() once the walk is done, so
@@ -82,7 +68,7 @@ public:
     }
 
     bool notUtf8() const { return notUtf8_; }
-    bool tooLarge() const { return tooLarge_ || out_.size() > kMaxDocumentFileBytes; }
+    bool tooLarge() const { return tooLarge_ || written_ + out_.size() > kMaxDocumentFileBytes; }
 
 private:
     // Where in the document the walk is, so that a fault names the part it is about.
@@ -121,9 +107,16 @@ private:
     // A text that would not open again is not written whole; the walk goes on so that a fault
     // named before it wins, and only the end tells. So does a text past the size limit, which is
     // dropped as it goes so that the memory it takes stays bounded.
+    // A text that will be refused is not handed on either.
     void checkSize() {
-        if (out_.size() <= kMaxDocumentFileBytes) return;
-        tooLarge_ = true;
+        if (written_ + out_.size() > kMaxDocumentFileBytes) {
+            tooLarge_ = true;
+            out_.clear();
+            return;
+        }
+        if (!sink_ || out_.size() < kPieceBytes || tooLarge_ || notUtf8_) return;
+        if (!(*sink_)(out_)) throw SinkFailed{};
+        written_ += out_.size();
         out_.clear();
     }
 
@@ -138,7 +131,8 @@ private:
                 continue;
             }
             if (c >= 0x80) {
-                const std::size_t length = utf8Length(s.substr(i));
+                char32_t code = 0;
+                const std::size_t length = utf8Character(s.substr(i), code);
                 if (length == 0) notUtf8_ = true;
                 i += length ? length : 1;
                 continue;
@@ -331,6 +325,8 @@ private:
     }
 
     std::string& out_;
+    const TextSink* sink_;
+    std::size_t written_ = 0;  // handed to the sink
     std::vector<Place> where_;
     std::size_t artCount_ = 0;
     std::size_t entryCount_ = 0;
@@ -340,10 +336,10 @@ private:
 
 }  // namespace
 
-bool writeDocumentText(const Document& doc, std::string& text, std::string& error) {
+bool writeDocumentText(const Document& doc, const TextSink& write, std::string& error) {
     try {
         std::string out;
-        Writer writer(out);
+        Writer writer(out, &write);
         writer.document(doc);
         // Every file saved must open again.
         if (writer.notUtf8()) {
@@ -351,15 +347,27 @@ bool writeDocumentText(const Document& doc, std::string& text, std::string& erro
         } else if (writer.tooLarge()) {
             error = "the document is larger than a document file may be (64 MiB)";
         } else {
-            text = std::move(out);
-            return true;
+            return write(out);
         }
     } catch (const DocumentError& e) {
         error = e.what();
+    } catch (const SinkFailed&) {
+        return false;
     } catch (const std::bad_alloc&) {
         error = "not enough memory to write the document";
     }
     return false;
+}
+
+bool writeDocumentText(const Document& doc, std::string& text, std::string& error) {
+    std::string whole;
+    const TextSink keep = [&whole](std::string_view piece) {
+        whole.append(piece);
+        return true;
+    };
+    if (!writeDocumentText(doc, keep, error)) return false;
+    text = std::move(whole);
+    return true;
 }
 
 }  // namespace host

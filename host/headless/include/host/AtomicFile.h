@@ -37,6 +37,16 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view tex
 // The same, with why it failed in error ("not a regular file", "No space left on device", ...).
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error);
 
+// Takes the pieces of a text, in order; false when they cannot be written (the save then fails).
+using TextSink = std::function<bool(std::string_view piece)>;
+// Gives the text to the sink piece by piece. False, with why in error, when it refuses to make
+// the text; a refusal after some pieces were written still leaves the old file as it was.
+using TextProducer = std::function<bool(const TextSink& write, std::string& error)>;
+
+// The same save for a text made as it is written, so that a large file is never held whole in
+// memory. Where the file must be rewritten in place, the text is made whole first.
+bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& produce, std::string& error);
+
 // The steps of writeFileAtomically, in order.
 enum class AtomicWriteStep { Created, Written, Flushed, Closed };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/AtomicFile.h"
+
 namespace host {
 
 class Document;
@@ -31,6 +33,9 @@ inline constexpr std::size_t kMaxDashValues = 64;
 // the format cannot carry: a number that is not finite, a text that is not UTF-8, art or
 // dictionaries nested beyond the limit, or more text than a file may hold.
 bool writeDocumentText(const Document& doc, std::string& text, std::string& error);
+// The same text handed to write piece by piece as it is made; false when it is refused (with
+// the reason in error) or write fails.
+bool writeDocumentText(const Document& doc, const TextSink& write, std::string& error);
 
 // A new document from a document file's text; null, with the reason in error, when the text is
 // not such a document.
