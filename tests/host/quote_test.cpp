@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(QuoteCase{"plain", "group", "\"group\""}, QuoteCase{"empty", "", "\"\""},
                     QuoteCase{"escape sequence and bell", "\x1b[2J\x1b]0;owned\x07",
                               "\"\\u001b[2J\\u001b]0;owned\\u0007\""},
-                    QuoteCase{"nul, line feed, delete", std::string("a\0b\nc\x7f", 7), "\"a\\u0000b\\u000ac\\u007f\""},
+                    QuoteCase{"nul, line feed, delete", std::string("a\0b\nc\x7f", 6), "\"a\\u0000b\\u000ac\\u007f\""},
                     QuoteCase{"C1 control (CSI)",
                               "\xc2\x9b"
                               "31m",
