@@ -67,32 +67,18 @@ std::vector<ArtboardSegPoint> PathArt::segPoints(std::int16_t first, std::int16_
 
 bool PathArt::setSegPoints(std::int16_t first, const std::vector<ArtboardSegPoint>& points) {
     ArtObject* n = node();
-    if (!n || first < 0 || static_cast<std::size_t>(first) > n->segs().size() ||
-        first + points.size() > host::Document::kMaxAnchors)
-        return false;
-    return n->doc->editAnchors(n, [&](Anchors& anchors) {
-        if (anchors.size() < first + points.size()) anchors.resize(first + points.size());
-        std::copy(points.begin(), points.end(), anchors.begin() + first);
-    });
+    return n && first >= 0 && n->doc->writeAnchors(n, static_cast<std::size_t>(first), points);
 }
 
 bool PathArt::setSegPointCount(std::int16_t count) {
     ArtObject* n = node();
-    if (!n || count < 0) return false;
-    return n->doc->editAnchors(n, [&](Anchors& anchors) {
-        const ArtboardSegPoint filler = anchors.empty() ? ArtboardSegPoint() : anchors.back();
-        anchors.resize(static_cast<std::size_t>(count), filler);
-    });
+    return n && count >= 0 && n->doc->resizeAnchors(n, static_cast<std::size_t>(count));
 }
 
 bool PathArt::deleteSegPoints(std::int16_t first, std::int16_t count) {
     ArtObject* n = node();
-    if (!n || first < 0 || count < 0 || static_cast<std::size_t>(first) > n->segs().size()) return false;
-    return n->doc->editAnchors(n, [&](Anchors& anchors) {
-        const std::size_t end =
-            std::min(anchors.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
-        anchors.erase(anchors.begin() + first, anchors.begin() + static_cast<std::ptrdiff_t>(end));
-    });
+    return n && first >= 0 && count >= 0 &&
+           n->doc->eraseAnchors(n, static_cast<std::size_t>(first), static_cast<std::size_t>(count));
 }
 
 std::vector<ArtboardSegPoint> PathArt::segs(std::int16_t first, std::int16_t count) const {
@@ -107,11 +93,7 @@ bool PathArt::setSegCount(std::int16_t count) { return setSegPointCount(count); 
 
 bool PathArt::reverseSegs() {
     ArtObject* n = node();
-    if (!n) return false;
-    return n->doc->editAnchors(n, [](Anchors& anchors) {
-        std::reverse(anchors.begin(), anchors.end());
-        for (auto& s : anchors) std::swap(s.in, s.out);
-    });
+    return n && n->doc->reverseAnchors(n);
 }
 
 PathStyle PathArt::style() const {

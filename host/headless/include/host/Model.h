@@ -3,8 +3,10 @@
 // allocated as a tombstone until its document closes, so a stale handle is detectable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,8 +114,23 @@ private:
         std::forward<Edit>(edit)(segs_);
         segsChanged();
     }
+    // Replaces the anchors [first, first + removed) by the run [from, to), moving only what
+    // follows the range. The cached bounds are carried over where that gives what computing them
+    // afresh would, and dropped otherwise.
+    void spliceSegs(std::size_t first, std::size_t removed, const hdi::core::ArtboardSegPoint* from,
+                    const hdi::core::ArtboardSegPoint* to);
+    // Reverses the anchor order in one pass; in- and out-handles trade roles.
+    void reverseSegs();
+    // The cached bounds, none while they are to be computed afresh; an undo puts back what an
+    // edit found.
+    std::optional<host::Box> cachedBounds() const {
+        return boundsValid_ ? std::optional<host::Box>(bounds_) : std::nullopt;
+    }
+    void restoreCachedBounds(const std::optional<host::Box>& bounds);
     // Drops the cached bounds and tells the document's hit index, whoever changed the anchors.
     void segsChanged();
+    // Tells the document's hit index that the anchors changed; the cached bounds stay.
+    void reindex();
     void setClosed(bool closed) { closed_ = closed; }
     void setStyle(hdi::core::PathStyle style) { style_ = std::move(style); }
     void computeBounds() const;
