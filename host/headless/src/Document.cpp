@@ -212,7 +212,7 @@ void Document::snapshot(ArtObject* node) {
 bool Document::spliceAnchors(ArtObject* path, std::size_t first, std::size_t removed, const ArtboardSegPoint* from,
                              const ArtboardSegPoint* to) {
     if (!owns(path) || !path->isPath()) return false;
-    const std::size_t size = path->segs().size();
+    const std::size_t size = path->anchorCount();
     if (first > size) return false;
     removed = std::min(removed, size - first);
     const auto inserted = static_cast<std::size_t>(to - from);

@@ -42,9 +42,42 @@ bool strictlyInside(const host::Box& b, const ArtboardSegPoint* from, const Artb
 
 bool isNumber(const hdi::core::ArtboardPoint& p) { return !std::isnan(p.x) && !std::isnan(p.y); }
 
+// An anchor as the reversed path has it: the handle it was reached by is now the one it leaves by.
+ArtboardSegPoint flipped(const ArtboardSegPoint& s) { return {s.p, s.out, s.in, s.corner}; }
+
 }  // namespace
 
+ArtboardSegPoint ArtObject::anchor(std::size_t i) const {
+    return segsReversed_ ? flipped(segs_[segs_.size() - 1 - i]) : segs_[i];
+}
+
+std::vector<ArtboardSegPoint> ArtObject::anchors(std::size_t first, std::size_t count) const {
+    if (first >= segs_.size()) return {};
+    const std::size_t end = first + std::min(count, segs_.size() - first);
+    if (!segsReversed_) {
+        return {segs_.begin() + static_cast<std::ptrdiff_t>(first), segs_.begin() + static_cast<std::ptrdiff_t>(end)};
+    }
+    // Read back to front: the copy is the reversal, and the path itself stays as it is.
+    std::vector<ArtboardSegPoint> run;
+    run.reserve(end - first);
+    for (std::size_t i = segs_.size() - first; i-- > segs_.size() - end;) run.push_back(flipped(segs_[i]));
+    return run;
+}
+
+void ArtObject::putSegsInOrder() const {
+    std::size_t i = 0, j = segs_.size();
+    for (; j - i >= 2; ++i) {
+        --j;
+        const ArtboardSegPoint front = segs_[i];
+        segs_[i] = flipped(segs_[j]);
+        segs_[j] = flipped(front);
+    }
+    if (j - i == 1) segs_[i] = flipped(segs_[i]);
+    segsReversed_ = false;
+}
+
 void ArtObject::computeBounds() const {
+    segs();  // the box is taken in the anchors' own order
     host::Box b;
     if (!segs_.empty()) {
         b = {segs_[0].p.x, segs_[0].p.y, segs_[0].p.x, segs_[0].p.y};
@@ -56,6 +89,7 @@ void ArtObject::computeBounds() const {
 
 void ArtObject::spliceSegs(std::size_t first, std::size_t removed, const ArtboardSegPoint* from,
                            const ArtboardSegPoint* to) {
+    if (segsReversed_) putSegsInOrder();
     const auto inserted = static_cast<std::size_t>(to - from);
     const ArtboardSegPoint* const going = segs_.data() + first;
     // Appending only continues computeBounds' own walk. Otherwise anchor 0, where that walk
@@ -83,16 +117,8 @@ void ArtObject::spliceSegs(std::size_t first, std::size_t removed, const Artboar
 void ArtObject::reverseSegs() {
     // The same anchors and handles in another order: an order-free box stays, as long as the new
     // anchor 0 is a number too.
-    boundsValid_ = boundsValid_ && orderFree(bounds_) && !segs_.empty() && isNumber(segs_.back().p);
-    const auto flipped = [](const ArtboardSegPoint& s) { return ArtboardSegPoint(s.p, s.out, s.in, s.corner); };
-    std::size_t i = 0, j = segs_.size();
-    for (; j - i >= 2; ++i) {
-        --j;
-        const ArtboardSegPoint front = segs_[i];
-        segs_[i] = flipped(segs_[j]);
-        segs_[j] = flipped(front);
-    }
-    if (j - i == 1) segs_[i] = flipped(segs_[i]);
+    boundsValid_ = boundsValid_ && orderFree(bounds_) && !segs_.empty() && isNumber(anchor(segs_.size() - 1).p);
+    segsReversed_ = !segsReversed_;
     reindex();
 }
 
