@@ -5,10 +5,10 @@
 // interaction, the piece during it), where the host records what its undo needs. Beside them, one
 // plain copy of the long path's anchors, the yardstick the joins are read against.
 //
-// A join of a long path allocates two buffers of its size (the copy of its anchors that the
-// framework hands out, and the path's grown storage). Whether their pages are already the
-// process's or must first come from the kernel decides a large part of the time, and with the
-// allocator's defaults that depends on when it last gave memory back. So the allocator here keeps
+// A join onto a long path allocates the path's grown storage; the Line tool's join, which grows
+// the piece, also the copy of the long path's anchors that the framework hands out. Whether their
+// pages are already the process's or must first come from the kernel decides a large part of the
+// time, and with the allocator's defaults that depends on when it last gave memory back. So the allocator here keeps
 // freed memory, and each benchmark runs twice: "warm" (pages reused, as in a long-running host)
 // and "cold" (all free memory handed back to the kernel before each join, the worst case).
 #include <benchmark/benchmark.h>
@@ -52,7 +52,9 @@ std::vector<ArtboardSegPoint> zigzag(int n, int first = 0) {
 
 // The paths of one benchmark and the document they live in. A removed path stays in its document
 // as a tombstone with its anchors, so a benchmark that removes long paths takes a new document
-// every few iterations (with the timer paused) to keep memory flat.
+// every few iterations (with the timer paused) to keep memory flat. Few: with tens of megabytes of
+// such leftovers, the buffers a join is given lie beyond what the caches still hold, and the
+// figure measures the leftovers more than the join.
 class Bench {
 public:
     explicit Bench(int pathAnchors)
@@ -182,7 +184,7 @@ void BM_ConcConcatPathPieceFirst(benchmark::State& state, Mode mode) {
     bool allJoined = true;
     for (auto _ : state) {
         state.PauseTiming();
-        host::Document& doc = bench.documentRenewedEvery(16);
+        host::Document& doc = bench.documentRenewedEvery(4);
         ArtObject* b = bench.addLongPath();
         if (mode.interaction) doc.beginInteraction();
         ArtObject* a = bench.addPiece();
