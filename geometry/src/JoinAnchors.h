@@ -19,10 +19,10 @@ int anchorCount(ArtObject* art);
 // The total is a plain int so that two 16-bit counts cannot wrap before the test.
 bool refuseTooManyPoints(int total);
 // Makes the path hold its first `keep` anchors followed by tail: tail is written from index keep on,
-// over the anchors there, and the path grows to fit. The kept anchors are neither read nor written,
-// so a join costs what it adds, not the length of the path. The path keeps its style, closed flag
-// and stacking place. False, with the path unchanged, when keep lies past its end, when anchors
-// would remain after tail, or past the limit.
+// over the anchors there, and the path grows to fit. The kept anchors stay where they are, so the
+// join itself costs what it adds (only the path's storage may have to grow). The path keeps its
+// style, closed flag and stacking place. False, with the path unchanged, when keep lies past its
+// end, when anchors would remain after tail, or past the limit.
 bool writeTail(ArtObject* path, int keep, const std::vector<hdi::core::ArtboardSegPoint>& tail);
 
 }  // namespace vx::geo

@@ -86,8 +86,9 @@ public:
     bool reorder(ArtObject* art, hdi::core::PaintOrder order, ArtObject* prep);
     // Replaces the anchors of a path; false (and no change) past the anchor limit.
     bool setAnchors(ArtObject* path, std::vector<hdi::core::ArtboardSegPoint> anchors);
-    // Changes the anchors of a path in place by edit(anchors), recorded for undo; false (and no
-    // change) for art that is not a live path. The edit keeps the count within kMaxAnchors.
+    // Changes the anchors of a path in place by edit(anchors), recorded for undo by a copy of the
+    // whole path (once an interaction round); false (and no change) for art that is not a live
+    // path. The edit keeps the count within kMaxAnchors.
     template <typename Edit>
     bool editAnchors(ArtObject* path, Edit&& edit) {
         if (!owns(path) || !path->isPath()) return false;
