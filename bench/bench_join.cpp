@@ -1,11 +1,14 @@
 // Cost of joining a short track piece onto a long path, through both joiners, for path lengths
 // up to the largest join allowed (31,998 anchors + a 3-anchor piece = 32,000). Every iteration
-// rebuilds its paths with the timer paused, so only the join itself is measured.
+// rebuilds its paths with the timer paused, so only the join itself is measured. Each join runs
+// twice: alone, and inside a tool interaction as the tools make it (the long path made before the
+// interaction, the piece during it), where the host records what its undo needs. Beside them, one
+// plain copy of the long path's anchors, the yardstick the joins are read against.
 //
-// A join of a long path allocates two buffers of its size (the copy of its anchors that the
-// framework hands out, and the path's grown storage). Whether their pages are already the
-// process's or must first come from the kernel decides a large part of the time, and with the
-// allocator's defaults that depends on when it last gave memory back. So the allocator here keeps
+// A join onto a long path allocates the path's grown storage; the Line tool's join, which grows
+// the piece, also the copy of the long path's anchors that the framework hands out. Whether their
+// pages are already the process's or must first come from the kernel decides a large part of the
+// time, and with the allocator's defaults that depends on when it last gave memory back. So the allocator here keeps
 // freed memory, and each benchmark runs twice: "warm" (pages reused, as in a long-running host)
 // and "cold" (all free memory handed back to the kernel before each join, the worst case).
 #include <benchmark/benchmark.h>
@@ -49,7 +52,9 @@ std::vector<ArtboardSegPoint> zigzag(int n, int first = 0) {
 
 // The paths of one benchmark and the document they live in. A removed path stays in its document
 // as a tombstone with its anchors, so a benchmark that removes long paths takes a new document
-// every few iterations (with the timer paused) to keep memory flat.
+// every few iterations (with the timer paused) to keep memory flat. Few: with tens of megabytes of
+// such leftovers, the buffers a join is given lie beyond what the caches still hold, and the
+// figure measures the leftovers more than the join.
 class Bench {
 public:
     explicit Bench(int pathAnchors)
@@ -58,6 +63,7 @@ public:
     }
     ~Bench() { host::Application::instance().reset(); }
 
+    host::Document& document() { return *doc_; }
     // The document, replaced by a new one after every `uses` calls.
     host::Document& documentRenewedEvery(int uses) {
         if (++uses_ > uses) newDocument();
@@ -65,7 +71,9 @@ public:
     }
     ArtObject* addLongPath() { return doc_->addPath(longPath_); }
     ArtObject* addPiece() { return doc_->addPath(piece_); }
+    // The long path's anchors in a buffer of their own size, as a path read from a file holds them.
     void restoreLongPath(ArtObject* path) { doc_->setAnchors(path, longPath_); }
+    const std::vector<ArtboardSegPoint>& longPathAnchors() const { return longPath_; }
     // Anchors of the joined path: the piece's first anchor merges into the path's last.
     std::size_t joinedAnchors() const { return static_cast<std::size_t>(pathAnchors_ + kPieceAnchors - 1); }
 
@@ -90,57 +98,108 @@ void finish(benchmark::State& state, bool joined) {
     state.SetComplexityN(state.range(0));
 }
 
+// How a join is run: alone, or inside a tool interaction.
+struct Mode {
+    bool cold;
+    bool interaction;
+};
+
+// The yardstick: one plain copy of the long path's anchors into a buffer of its own.
+void BM_CopyAnchors(benchmark::State& state, bool cold) {
+    const std::vector<ArtboardSegPoint> source = zigzag(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareMemory(cold);
+        state.ResumeTiming();
+        std::vector<ArtboardSegPoint> copy(source);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        { const std::vector<ArtboardSegPoint> gone = std::move(copy); }
+        state.ResumeTiming();
+    }
+    finish(state, true);
+}
+
 // The drawing tools' join: vx::geo::appendPath merging the piece's first anchor into the path's
 // last. The long path is kept and its anchors restored each iteration; only pieces are removed.
-void BM_GeoAppendPath(benchmark::State& state, bool cold) {
+// In an interaction the piece is made inside it, and the interaction is undone and closed after
+// the join.
+void BM_GeoAppendPath(benchmark::State& state, Mode mode) {
     Bench bench(static_cast<int>(state.range(0)));
+    host::Document& doc = bench.document();
     ArtObject* const target = bench.addLongPath();
+    bool allJoined = true;
     for (auto _ : state) {
         state.PauseTiming();
         bench.restoreLongPath(target);
+        if (mode.interaction) doc.beginInteraction();
         ArtObject* piece = bench.addPiece();
-        prepareMemory(cold);
+        prepareMemory(mode.cold);
         state.ResumeTiming();
         vx::geo::appendPath(target, piece, true, false);
+        state.PauseTiming();
+        allJoined = allJoined && target->segs().size() == bench.joinedAnchors();
+        if (mode.interaction) {
+            doc.undoInteraction();
+            doc.endInteraction();
+        }
+        state.ResumeTiming();
     }
-    finish(state, target->segs().size() == bench.joinedAnchors());
+    finish(state, allJoined);
 }
 
 // vx::conc::concat_path with the long path first: route 2, the piece appended after it.
-void BM_ConcConcatPathLongFirst(benchmark::State& state, bool cold) {
+void BM_ConcConcatPathLongFirst(benchmark::State& state, Mode mode) {
     Bench bench(static_cast<int>(state.range(0)));
+    host::Document& doc = bench.document();
     ArtObject* const target = bench.addLongPath();
+    bool allJoined = true;
     for (auto _ : state) {
         state.PauseTiming();
         bench.restoreLongPath(target);
+        if (mode.interaction) doc.beginInteraction();
         ArtObject* a = target;
         ArtObject* b = bench.addPiece();
-        prepareMemory(cold);
+        prepareMemory(mode.cold);
         state.ResumeTiming();
         benchmark::DoNotOptimize(vx::conc::concat_path(a, b, 0.5, 90.0, 1.0));
+        state.PauseTiming();
+        allJoined = allJoined && target->segs().size() == bench.joinedAnchors();
+        if (mode.interaction) {
+            doc.undoInteraction();
+            doc.endInteraction();
+        }
+        state.ResumeTiming();
     }
-    finish(state, target->segs().size() == bench.joinedAnchors());
+    finish(state, allJoined);
 }
 
 // vx::conc::concat_path as the Line tool calls it: the new piece first and the long path second.
 // The piece meets the path's last end (route 3), so both are reversed, then the piece takes in
-// every anchor of the path and the path is removed.
-void BM_ConcConcatPathPieceFirst(benchmark::State& state, bool cold) {
+// every anchor of the path and the path is removed. In an interaction the long path is made
+// before it and the piece inside it, and the undo brings the long path back as it was.
+void BM_ConcConcatPathPieceFirst(benchmark::State& state, Mode mode) {
     Bench bench(static_cast<int>(state.range(0)));
-    ArtObject* previous = nullptr;  // the last iteration's piece, checked before its document goes
     bool allJoined = true;
     for (auto _ : state) {
         state.PauseTiming();
-        if (previous) allJoined = allJoined && previous->segs().size() == bench.joinedAnchors();
-        bench.documentRenewedEvery(16);
-        ArtObject* a = bench.addPiece();
+        host::Document& doc = bench.documentRenewedEvery(4);
         ArtObject* b = bench.addLongPath();
-        previous = a;
-        prepareMemory(cold);
+        if (mode.interaction) doc.beginInteraction();
+        ArtObject* a = bench.addPiece();
+        ArtObject* const joined = a;
+        prepareMemory(mode.cold);
         state.ResumeTiming();
         benchmark::DoNotOptimize(vx::conc::concat_path(a, b, 0.5, 90.0, 1.0));
+        state.PauseTiming();
+        allJoined = allJoined && joined->segs().size() == bench.joinedAnchors();
+        if (mode.interaction) {
+            doc.undoInteraction();
+            doc.endInteraction();
+        }
+        state.ResumeTiming();
     }
-    if (previous) allJoined = allJoined && previous->segs().size() == bench.joinedAnchors();
     finish(state, allJoined);
 }
 
@@ -158,10 +217,20 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_GeoAppendPath, warm, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_GeoAppendPath, cold, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_ConcConcatPathLongFirst, warm, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_ConcConcatPathLongFirst, cold, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_ConcConcatPathPieceFirst, warm, false)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_ConcConcatPathPieceFirst, cold, true)->Apply(sizes);
+constexpr Mode kWarm{false, false}, kCold{true, false}, kWarmInteraction{false, true}, kColdInteraction{true, true};
+
+BENCHMARK_CAPTURE(BM_CopyAnchors, warm, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_CopyAnchors, cold, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_GeoAppendPath, warm, kWarm)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_GeoAppendPath, cold, kCold)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_GeoAppendPath, warm_interaction, kWarmInteraction)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_GeoAppendPath, cold_interaction, kColdInteraction)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ConcConcatPathLongFirst, warm, kWarm)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ConcConcatPathLongFirst, cold, kCold)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ConcConcatPathLongFirst, warm_interaction, kWarmInteraction)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ConcConcatPathLongFirst, cold_interaction, kColdInteraction)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ConcConcatPathPieceFirst, warm, kWarm)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ConcConcatPathPieceFirst, cold, kCold)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ConcConcatPathPieceFirst, warm_interaction, kWarmInteraction)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ConcConcatPathPieceFirst, cold_interaction, kColdInteraction)->Apply(sizes);
 BENCHMARK(BM_PauseResumeOnly)->Unit(benchmark::kMicrosecond);

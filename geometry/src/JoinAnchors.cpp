@@ -18,15 +18,15 @@ bool refuseTooManyPoints(int total) {
     return true;
 }
 
-bool rewriteAnchors(ArtObject* path, const std::vector<hdi::core::ArtboardSegPoint>& head,
-                    const std::vector<hdi::core::ArtboardSegPoint>& tail) {
-    const std::size_t total = head.size() + tail.size();
-    if (total > static_cast<std::size_t>(kMaxJoinedAnchors)) return false;
+bool writeTail(ArtObject* path, int keep, const std::vector<hdi::core::ArtboardSegPoint>& tail) {
     hdi::core::Art art(path);
     hdi::core::PathArt* p = art.path();
-    p->deleteSegPoints(0, p->segPointCount());
-    p->setSegPointCount(static_cast<std::int16_t>(total));
-    return p->setSegPoints(0, head) && p->setSegPoints(static_cast<std::int16_t>(head.size()), tail);
+    const int count = p->segPointCount();
+    const auto total = static_cast<std::size_t>(keep) + tail.size();
+    if (keep < 0 || keep > count || total < static_cast<std::size_t>(count) ||
+        total > static_cast<std::size_t>(kMaxJoinedAnchors))
+        return false;
+    return p->setSegPoints(static_cast<std::int16_t>(keep), tail);
 }
 
 }  // namespace vx::geo

@@ -73,9 +73,7 @@ bool isStraightBez(ArtObject* art, std::int16_t first) {
 void extendPath(ArtObject* art, ArtboardPoint point) {
     const int n = vx::geo::anchorCount(art);
     if (n == 0) return;
-    const std::vector<ArtboardSegPoint> kept =
-        hdi::core::Art(art).path()->segPoints(0, static_cast<std::int16_t>(n - 1));
-    vx::geo::rewriteAnchors(art, kept, {ArtboardSegPoint(point, point, point, true)});
+    vx::geo::writeTail(art, n - 1, {ArtboardSegPoint(point, point, point, true)});
 }
 
 }  // namespace vx::conc

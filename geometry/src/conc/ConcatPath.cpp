@@ -114,11 +114,11 @@ bool appendPath(ArtObject*& a, ArtObject*& b, double alignTolerance) {
     const int dropped = collinear ? 1 : 0;
     if (vx::geo::refuseTooManyPoints((nA - 1) + nB - dropped)) return false;
 
-    const std::vector<ArtboardSegPoint> head = artA.path()->segPoints(0, static_cast<std::int16_t>(nA - 1));
+    // A keeps all but its last anchor; B's anchors, less the one a collinear joint drops, follow.
     std::vector<ArtboardSegPoint> tail =
         artB.path()->segPoints(static_cast<std::int16_t>(dropped), static_cast<std::int16_t>(nB - dropped));
     if (!collinear) tail.front() = merged;
-    if (!vx::geo::rewriteAnchors(a, head, tail)) return false;
+    if (!vx::geo::writeTail(a, nA - 1, tail)) return false;
     safelyDisposeArt(b);
     return true;
 }

@@ -30,13 +30,11 @@ bool tryAppendPath(ArtObject* target, ArtObject* piece, bool merge, bool average
     }
     if (refuseTooManyPoints(keep + nB)) return false;
 
-    const hdi::core::Art targetArt(target);
+    // Without a merge the joint is the target's own last anchor, which stays as it is.
     const hdi::core::Art pieceArt(piece);
-    std::vector<ArtboardSegPoint> head = targetArt.path()->segPoints(0, static_cast<std::int16_t>(keep));
     std::vector<ArtboardSegPoint> tail = pieceArt.path()->segPoints(0, static_cast<std::int16_t>(nB));
     if (merge) tail.front() = joint;
-    else head.back() = joint;  // the target's own last anchor, so the joint stays as it was
-    if (!rewriteAnchors(target, head, tail)) return false;
+    if (!writeTail(target, keep, tail)) return false;
     safelyDisposeArt(piece);
     return true;
 }

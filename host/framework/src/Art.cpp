@@ -38,7 +38,7 @@ ArtType Art::artType() const {
 bool Art::isEmpty() const {
     ArtObject* n = aiArtHandle();
     if (!n) return true;
-    return n->isPath() ? n->segs().empty() : n->firstChild == nullptr;
+    return n->isPath() ? n->anchorCount() == 0 : n->firstChild == nullptr;
 }
 
 bool Art::locked() const {

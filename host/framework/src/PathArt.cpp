@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "hdi/core/Art.h"
-#include "host/CurveMath.h"
 #include "host/Document.h"
 
 namespace hdi::core {
 
 namespace {
-using Anchors = std::vector<ArtboardSegPoint>;
 
 std::int16_t toShort(std::size_t n) { return static_cast<std::int16_t>(std::min<std::size_t>(n, INT16_MAX)); }
 }  // namespace
@@ -21,20 +19,20 @@ ArtObject* PathArt::node() const {
 
 std::int16_t PathArt::segPointCount() const {
     ArtObject* n = node();
-    return n ? toShort(n->segs().size()) : 0;
+    return n ? toShort(n->anchorCount()) : 0;
 }
 
 std::int16_t PathArt::segCount() const {
     ArtObject* n = node();
-    if (!n || n->segs().empty()) return 0;
-    return toShort(n->closed() ? n->segs().size() : n->segs().size() - 1);
+    if (!n || n->anchorCount() == 0) return 0;
+    return toShort(n->closed() ? n->anchorCount() : n->anchorCount() - 1);
 }
 
 bool PathArt::endPoints(ArtboardPoint& first, ArtboardPoint& last) const {
     ArtObject* n = node();
-    if (!n || n->segs().empty()) return false;
-    first = n->segs().front().p;
-    last = n->segs().back().p;
+    if (!n || n->anchorCount() == 0) return false;
+    first = n->anchor(0).p;
+    last = n->anchor(n->anchorCount() - 1).p;
     return true;
 }
 
@@ -49,50 +47,38 @@ void PathArt::setClosed(bool closed) {
 
 std::unique_ptr<Bezier> PathArt::bezier(std::int16_t i) const {
     ArtObject* n = node();
-    if (!n || n->segs().empty()) return nullptr;
-    const Anchors& s = n->segs();
-    if (s.size() == 1) return std::make_unique<Bezier>(s[0].p, s[0].p, s[0].p, s[0].p);
-    const std::size_t count = n->closed() ? s.size() : s.size() - 1;
+    const std::size_t size = n ? n->anchorCount() : 0;
+    if (size == 0) return nullptr;
+    if (size == 1) {
+        const ArtboardPoint p = n->anchor(0).p;
+        return std::make_unique<Bezier>(p, p, p, p);
+    }
+    const std::size_t count = n->closed() ? size : size - 1;
     const std::size_t at = i < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(i), count - 1);
-    return std::make_unique<Bezier>(host::segmentOf(s, at));
+    const ArtboardSegPoint a = n->anchor(at), b = n->anchor((at + 1) % size);
+    return std::make_unique<Bezier>(a.p, a.out, b.in, b.p);
 }
 
 std::vector<ArtboardSegPoint> PathArt::segPoints(std::int16_t first, std::int16_t count) const {
     ArtObject* n = node();
-    if (!n || first < 0 || count <= 0 || static_cast<std::size_t>(first) >= n->segs().size()) return {};
-    const std::size_t end =
-        std::min(n->segs().size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
-    return Anchors(n->segs().begin() + first, n->segs().begin() + static_cast<std::ptrdiff_t>(end));
+    if (!n || first < 0 || count <= 0) return {};
+    return n->anchors(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
 }
 
 bool PathArt::setSegPoints(std::int16_t first, const std::vector<ArtboardSegPoint>& points) {
     ArtObject* n = node();
-    if (!n || first < 0 || static_cast<std::size_t>(first) > n->segs().size() ||
-        first + points.size() > host::Document::kMaxAnchors)
-        return false;
-    return n->doc->editAnchors(n, [&](Anchors& anchors) {
-        if (anchors.size() < first + points.size()) anchors.resize(first + points.size());
-        std::copy(points.begin(), points.end(), anchors.begin() + first);
-    });
+    return n && first >= 0 && n->doc->writeAnchors(n, static_cast<std::size_t>(first), points);
 }
 
 bool PathArt::setSegPointCount(std::int16_t count) {
     ArtObject* n = node();
-    if (!n || count < 0) return false;
-    return n->doc->editAnchors(n, [&](Anchors& anchors) {
-        const ArtboardSegPoint filler = anchors.empty() ? ArtboardSegPoint() : anchors.back();
-        anchors.resize(static_cast<std::size_t>(count), filler);
-    });
+    return n && count >= 0 && n->doc->resizeAnchors(n, static_cast<std::size_t>(count));
 }
 
 bool PathArt::deleteSegPoints(std::int16_t first, std::int16_t count) {
     ArtObject* n = node();
-    if (!n || first < 0 || count < 0 || static_cast<std::size_t>(first) > n->segs().size()) return false;
-    return n->doc->editAnchors(n, [&](Anchors& anchors) {
-        const std::size_t end =
-            std::min(anchors.size(), static_cast<std::size_t>(first) + static_cast<std::size_t>(count));
-        anchors.erase(anchors.begin() + first, anchors.begin() + static_cast<std::ptrdiff_t>(end));
-    });
+    return n && first >= 0 && count >= 0 &&
+           n->doc->eraseAnchors(n, static_cast<std::size_t>(first), static_cast<std::size_t>(count));
 }
 
 std::vector<ArtboardSegPoint> PathArt::segs(std::int16_t first, std::int16_t count) const {
@@ -107,11 +93,7 @@ bool PathArt::setSegCount(std::int16_t count) { return setSegPointCount(count); 
 
 bool PathArt::reverseSegs() {
     ArtObject* n = node();
-    if (!n) return false;
-    return n->doc->editAnchors(n, [](Anchors& anchors) {
-        std::reverse(anchors.begin(), anchors.end());
-        for (auto& s : anchors) std::swap(s.in, s.out);
-    });
+    return n && n->doc->reverseAnchors(n);
 }
 
 PathStyle PathArt::style() const {

@@ -213,10 +213,52 @@ bool Document::reorder(ArtObject* art, hdi::core::PaintOrder order, ArtObject* p
 
 // --- Node state
 
+bool Document::journals(const ArtObject* node) const {
+    return interactionOpen_ && node->createdEpoch != epoch_ && node->snapshotEpoch != epoch_;
+}
+
 void Document::snapshot(ArtObject* node) {
-    if (!interactionOpen_ || node->createdEpoch == epoch_ || node->snapshotEpoch == epoch_) return;
+    if (!journals(node)) return;
     journal_->state(node);
     node->snapshotEpoch = epoch_;
+}
+
+bool Document::spliceAnchors(ArtObject* path, std::size_t first, std::size_t removed, const ArtboardSegPoint* from,
+                             const ArtboardSegPoint* to) {
+    if (!owns(path) || !path->isPath()) return false;
+    const std::size_t size = path->anchorCount();
+    if (first > size) return false;
+    removed = std::min(removed, size - first);
+    const auto inserted = static_cast<std::size_t>(to - from);
+    if (size - removed + inserted > kMaxAnchors) return false;
+    if (removed == 0 && inserted == 0) return true;
+    if (journals(path)) journal_->splice(path, first, removed, inserted);
+    path->spliceSegs(first, removed, from, to);
+    return true;
+}
+
+bool Document::writeAnchors(ArtObject* path, std::size_t first, const std::vector<ArtboardSegPoint>& run) {
+    return spliceAnchors(path, first, run.size(), run.data(), run.data() + run.size());
+}
+
+bool Document::eraseAnchors(ArtObject* path, std::size_t first, std::size_t count) {
+    return spliceAnchors(path, first, count, nullptr, nullptr);
+}
+
+bool Document::resizeAnchors(ArtObject* path, std::size_t count) {
+    if (!owns(path) || !path->isPath()) return false;
+    const std::vector<ArtboardSegPoint>& segs = path->segs();
+    if (count <= segs.size()) return spliceAnchors(path, count, segs.size() - count, nullptr, nullptr);
+    if (count > kMaxAnchors) return false;
+    const std::vector<ArtboardSegPoint> filler(count - segs.size(), segs.empty() ? ArtboardSegPoint() : segs.back());
+    return spliceAnchors(path, segs.size(), 0, filler.data(), filler.data() + filler.size());
+}
+
+bool Document::reverseAnchors(ArtObject* path) {
+    if (!owns(path) || !path->isPath()) return false;
+    if (journals(path)) journal_->reversal(path);
+    path->reverseSegs();
+    return true;
 }
 
 bool Document::setAnchors(ArtObject* path, std::vector<ArtboardSegPoint> anchors) {
@@ -487,5 +529,9 @@ std::unique_ptr<Document> Document::copy() const {
 // The anchors of a path changed, through the document or its journal.
 void ArtObject::segsChanged() {
     boundsValid_ = false;
+    reindex();
+}
+
+void ArtObject::reindex() {
     if (doc) doc->index_->touched(this);
 }

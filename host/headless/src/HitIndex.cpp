@@ -199,7 +199,7 @@ void HitIndex::flush() {
     for (ArtObject* path : pending_) {
         path->hitPlace_.pending = false;
         // A path without anchors is never hit.
-        if (path->alive && !path->segs().empty()) {
+        if (path->alive && path->anchorCount() != 0) {
             file(path);
         } else {
             unfile(path);

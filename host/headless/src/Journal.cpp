@@ -4,24 +4,36 @@
 
 namespace host {
 
-void Journal::created(ArtObject* node) { entries_.push_back({Kind::Created, node, nullptr, nullptr, false, nullptr}); }
+void Journal::created(ArtObject* node) { entries_.push_back({Kind::Created, node, nullptr, nullptr, false, {}, {}}); }
 
 void Journal::removed(ArtObject* node, ArtObject* parent, ArtObject* before) {
-    entries_.push_back({Kind::Removed, node, parent, before, false, nullptr});
+    entries_.push_back({Kind::Removed, node, parent, before, false, {}, {}});
 }
 
 void Journal::moved(ArtObject* node, ArtObject* parent, ArtObject* before) {
-    entries_.push_back({Kind::Moved, node, parent, before, false, nullptr});
+    entries_.push_back({Kind::Moved, node, parent, before, false, {}, {}});
 }
 
 void Journal::state(ArtObject* node) {
     auto state =
         std::make_unique<NodeState>(NodeState{node->segs(), node->style(), node->closed(), node->locked, node->hidden});
-    entries_.push_back({Kind::State, node, nullptr, nullptr, false, std::move(state)});
+    entries_.push_back({Kind::State, node, nullptr, nullptr, false, std::move(state), {}});
+}
+
+void Journal::splice(ArtObject* node, std::size_t first, std::size_t removed, std::size_t inserted) {
+    const auto going = node->segs().begin() + static_cast<std::ptrdiff_t>(first);
+    auto edit = std::make_unique<AnchorEdit>(
+        AnchorEdit{first, inserted, {going, going + static_cast<std::ptrdiff_t>(removed)}, node->cachedBounds()});
+    entries_.push_back({Kind::Splice, node, nullptr, nullptr, false, {}, std::move(edit)});
+}
+
+void Journal::reversal(ArtObject* node) {
+    auto edit = std::make_unique<AnchorEdit>(AnchorEdit{0, 0, {}, node->cachedBounds()});
+    entries_.push_back({Kind::Reversal, node, nullptr, nullptr, false, {}, std::move(edit)});
 }
 
 void Journal::selection(ArtObject* node, bool wasSelected) {
-    entries_.push_back({Kind::Selection, node, nullptr, nullptr, wasSelected, nullptr});
+    entries_.push_back({Kind::Selection, node, nullptr, nullptr, wasSelected, {}, {}});
 }
 
 void Journal::undo(Document& doc) {
@@ -49,6 +61,16 @@ void Journal::undo(Document& doc) {
                 e.node->setClosed(e.state->closed);
                 e.node->locked = e.state->locked;
                 e.node->hidden = e.state->hidden;
+                break;
+            case Kind::Splice: {
+                const std::vector<hdi::core::ArtboardSegPoint>& old = e.edit->old;
+                e.node->spliceSegs(e.edit->first, e.edit->inserted, old.data(), old.data() + old.size());
+                e.node->restoreCachedBounds(e.edit->bounds);
+                break;
+            }
+            case Kind::Reversal:
+                e.node->reverseSegs();
+                e.node->restoreCachedBounds(e.edit->bounds);
                 break;
             case Kind::Selection: doc.selectRaw(e.node, e.wasSelected); break;
         }

@@ -98,8 +98,9 @@ public:
     bool reorder(ArtObject* art, hdi::core::PaintOrder order, ArtObject* prep);
     // Replaces the anchors of a path; false (and no change) past the anchor limit.
     bool setAnchors(ArtObject* path, std::vector<hdi::core::ArtboardSegPoint> anchors);
-    // Changes the anchors of a path in place by edit(anchors), recorded for undo; false (and no
-    // change) for art that is not a live path. The edit keeps the count within kMaxAnchors.
+    // Changes the anchors of a path in place by edit(anchors), recorded for undo by a copy of the
+    // whole path (once an interaction round); false (and no change) for art that is not a live
+    // path. The edit keeps the count within kMaxAnchors.
     template <typename Edit>
     bool editAnchors(ArtObject* path, Edit&& edit) {
         if (!owns(path) || !path->isPath()) return false;
@@ -107,6 +108,17 @@ public:
         path->editSegs(std::forward<Edit>(edit));
         return true;
     }
+    // Anchor edits recorded for undo by what they change alone (the anchors they overwrite or
+    // remove, or the reversal), so that an edit at the end of a long path costs what it changes.
+    // writeAnchors overwrites from first on and grows the path as needed (first may be the anchor
+    // count: an append); eraseAnchors removes up to count anchors from first; resizeAnchors
+    // truncates, or grows with copies of the last anchor; reverseAnchors reverses the order (in-
+    // and out-handles trade roles). False, with no change, for art that is not a live path, a
+    // first past the end, or a path that would pass kMaxAnchors.
+    bool writeAnchors(ArtObject* path, std::size_t first, const std::vector<hdi::core::ArtboardSegPoint>& run);
+    bool eraseAnchors(ArtObject* path, std::size_t first, std::size_t count);
+    bool resizeAnchors(ArtObject* path, std::size_t count);
+    bool reverseAnchors(ArtObject* path);
     void setClosed(ArtObject* path, bool closed);
     void setStyle(ArtObject* path, const hdi::core::PathStyle& style);
     void setLocked(ArtObject* art, bool locked);
@@ -157,6 +169,11 @@ private:
     void unlink(ArtObject* node);
     void setAliveTree(ArtObject* node, bool alive);
     void snapshot(ArtObject* node);
+    // Whether the open interaction's journal must still hear of a change to the node: not when
+    // its undo removes the node, nor once it holds the node's whole state.
+    bool journals(const ArtObject* node) const;
+    bool spliceAnchors(ArtObject* path, std::size_t first, std::size_t removed, const hdi::core::ArtboardSegPoint* from,
+                       const hdi::core::ArtboardSegPoint* to);
     void selectRaw(ArtObject* art, bool selected);
 
     std::string name_;

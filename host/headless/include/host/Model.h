@@ -3,8 +3,10 @@
 // allocated as a tombstone until its document closes, so a stale handle is detectable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,7 +76,12 @@ private:
     friend class host::Document;
     friend class host::Journal;
     friend class host::HitIndex;
-    std::vector<hdi::core::ArtboardSegPoint> segs_;
+    // The anchors; while segsReversed_ holds, in the reverse of their order, each with its handles
+    // swapped. A reversal waits until someone needs the anchors as they are, so a path reversed
+    // and then read through anchor() and anchors() alone (a join reads it so before removing it), or
+    // reversed back, is never rewritten.
+    mutable std::vector<hdi::core::ArtboardSegPoint> segs_;
+    mutable bool segsReversed_ = false;
     bool closed_ = false;
     hdi::core::PathStyle style_;
     host::HitPlace hitPlace_;
@@ -85,7 +92,15 @@ public:
     std::uint64_t snapshotEpoch = 0;  // the epoch whose journal already holds this node's state
     std::size_t selectionIndex = 0;   // place in the document's selection list while selected
 
-    const std::vector<hdi::core::ArtboardSegPoint>& segs() const { return segs_; }
+    const std::vector<hdi::core::ArtboardSegPoint>& segs() const {
+        if (segsReversed_) putSegsInOrder();
+        return segs_;
+    }
+    std::size_t anchorCount() const { return segs_.size(); }
+    // Anchor i (below anchorCount()), and copies of up to count anchors from first (none when
+    // first lies past the end), without putting a reversed path's anchors in order.
+    hdi::core::ArtboardSegPoint anchor(std::size_t i) const;
+    std::vector<hdi::core::ArtboardSegPoint> anchors(std::size_t first, std::size_t count) const;
     bool closed() const { return closed_; }
     const hdi::core::PathStyle& style() const { return style_; }
 
@@ -104,16 +119,36 @@ public:
 private:
     void setSegs(std::vector<hdi::core::ArtboardSegPoint> segs) {
         segs_ = std::move(segs);
+        segsReversed_ = false;
         segsChanged();
     }
     // Changes the anchors in place: edit(segs_).
     template <typename Edit>
     void editSegs(Edit&& edit) {
+        if (segsReversed_) putSegsInOrder();
         std::forward<Edit>(edit)(segs_);
         segsChanged();
     }
+    // Replaces the anchors [first, first + removed) by the run [from, to), moving only what
+    // follows the range. The cached bounds are carried over where that gives what computing them
+    // afresh would, and dropped otherwise.
+    void spliceSegs(std::size_t first, std::size_t removed, const hdi::core::ArtboardSegPoint* from,
+                    const hdi::core::ArtboardSegPoint* to);
+    // Reverses the anchor order; in- and out-handles trade roles. The anchors are rewritten only
+    // when next needed in order.
+    void reverseSegs();
+    // Carries out a waiting reversal, in one pass over the anchors.
+    void putSegsInOrder() const;
+    // The cached bounds, none while they are to be computed afresh; an undo puts back what an
+    // edit found.
+    std::optional<host::Box> cachedBounds() const {
+        return boundsValid_ ? std::optional<host::Box>(bounds_) : std::nullopt;
+    }
+    void restoreCachedBounds(const std::optional<host::Box>& bounds);
     // Drops the cached bounds and tells the document's hit index, whoever changed the anchors.
     void segsChanged();
+    // Tells the document's hit index that the anchors changed; the cached bounds stay.
+    void reindex();
     void setClosed(bool closed) { closed_ = closed; }
     void setStyle(hdi::core::PathStyle style) { style_ = std::move(style); }
     void computeBounds() const;
