@@ -50,11 +50,11 @@ std::vector<ArtboardSegPoint> zigzag(int n, int first = 0) {
     return host::cornerAnchors(points);
 }
 
-// The paths of one benchmark and the document they live in. A removed path stays in its document
-// as a tombstone with its anchors, so a benchmark that removes long paths takes a new document
-// every few iterations (with the timer paused) to keep memory flat. Few: with tens of megabytes of
-// such leftovers, the buffers a join is given lie beyond what the caches still hold, and the
-// figure measures the leftovers more than the join.
+// The paths of one benchmark and the document they live in. Every iteration leaves a long path in
+// the document (the joined one, or the one the undo brought back), so a benchmark takes a new
+// document every few iterations (with the timer paused) to keep memory flat. Few: with tens of
+// megabytes of such leftovers, the buffers a join is given lie beyond what the caches still hold,
+// and the figure measures the leftovers more than the join.
 class Bench {
 public:
     explicit Bench(int pathAnchors)

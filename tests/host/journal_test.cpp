@@ -99,4 +99,32 @@ TEST_F(JournalTest, JournalGrowsWithTheChangesNotWithTheDocument) {
     doc->endInteraction();
 }
 
+// A removed path stays as a tombstone, but its anchors go once nothing can bring it back: at
+// once outside an interaction, when the interaction ends, and when its undo takes back the art
+// the interaction made. A long drawing session that joins onto long paths does not keep them all.
+TEST_F(JournalTest, RemovedPathsGiveUpTheirAnchorsOnceNothingCanBringThemBack) {
+    std::vector<ArtboardPoint> points;
+    for (int i = 0; i < 1000; ++i) points.emplace_back(i, 0);
+    ArtObject* outside = line({{0, 0}, {10, 0}});
+    ASSERT_TRUE(doc->dispose(outside));
+    EXPECT_EQ(outside->segs().capacity(), 0u);
+
+    ArtObject* joined = doc->addPath(host::cornerAnchors(points));
+    doc->beginInteraction();
+    ASSERT_TRUE(doc->dispose(joined));
+    ArtObject* preview = doc->addPath(host::cornerAnchors(points));
+    doc->undoInteraction();
+    EXPECT_FALSE(preview->alive);
+    EXPECT_EQ(preview->segs().capacity(), 0u);
+    ASSERT_TRUE(joined->alive) << "the undo brought it back";
+    EXPECT_EQ(joined->segs().size(), 1000u);
+
+    ASSERT_TRUE(doc->dispose(joined));
+    EXPECT_EQ(joined->segs().size(), 1000u) << "the interaction's undo may still need it";
+    doc->endInteraction();
+    EXPECT_EQ(joined->segs().capacity(), 0u);
+    EXPECT_EQ(Art(joined).artType(), UnknownArtType) << "the stale handle is still told apart";
+    EXPECT_TRUE(doc->paths().empty());
+}
+
 }  // namespace

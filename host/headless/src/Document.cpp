@@ -163,6 +163,11 @@ void Document::unlink(ArtObject* node) {
     node->parent = node->prev = node->next = nullptr;
 }
 
+void Document::releaseAnchors(ArtObject* node) {
+    node->releaseSegs();
+    for (ArtObject* c = node->firstChild; c; c = c->next) releaseAnchors(c);
+}
+
 void Document::setAliveTree(ArtObject* node, bool alive) {
     node->alive = alive;
     if (node->isPath()) index_->touched(node);
@@ -193,6 +198,9 @@ bool Document::dispose(ArtObject* art) {
     if (interactionOpen_) journal_->removed(art, art->parent, art->next);
     unlink(art);
     setAliveTree(art, false);
+    // Outside an interaction nothing can bring it back; inside, the journal lets go of its
+    // anchors when the interaction is done with it.
+    if (!interactionOpen_) releaseAnchors(art);
     return true;
 }
 

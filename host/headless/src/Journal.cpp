@@ -36,6 +36,13 @@ void Journal::selection(ArtObject* node, bool wasSelected) {
     entries_.push_back({Kind::Selection, node, nullptr, nullptr, wasSelected, {}, {}});
 }
 
+void Journal::clear() {
+    for (const Entry& e : entries_) {
+        if (e.kind == Kind::Removed && !e.node->alive) Document::releaseAnchors(e.node);
+    }
+    entries_.clear();
+}
+
 void Journal::undo(Document& doc) {
     // Changes are undone newest first, so every recorded neighbour is back in place by the time
     // a node is linked next to it again.
@@ -46,6 +53,8 @@ void Journal::undo(Document& doc) {
                 doc.selectRaw(e.node, false);
                 doc.unlink(e.node);
                 doc.setAliveTree(e.node, false);
+                // Nothing redoes an undone creation: the anchors are of no further use.
+                Document::releaseAnchors(e.node);
                 break;
             case Kind::Removed:
                 doc.link(e.node, e.parent, e.before);

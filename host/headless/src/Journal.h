@@ -30,7 +30,8 @@ public:
 
     // Takes every recorded change back, newest first, and forgets them.
     void undo(Document& doc);
-    void clear() { entries_.clear(); }
+    // Forgets every recorded change: what was removed meanwhile is gone for good.
+    void clear();
     std::size_t size() const { return entries_.size(); }
 
 private:

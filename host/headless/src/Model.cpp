@@ -122,6 +122,12 @@ void ArtObject::reverseSegs() {
     reindex();
 }
 
+void ArtObject::releaseSegs() {
+    std::vector<ArtboardSegPoint>().swap(segs_);
+    segsReversed_ = false;
+    boundsValid_ = false;
+}
+
 void ArtObject::restoreCachedBounds(const std::optional<host::Box>& bounds) {
     boundsValid_ = bounds.has_value();
     if (bounds) bounds_ = *bounds;

@@ -168,6 +168,8 @@ private:
     void link(ArtObject* node, ArtObject* parent, ArtObject* before);
     void unlink(ArtObject* node);
     void setAliveTree(ArtObject* node, bool alive);
+    // Frees the anchors of removed art that nothing can bring back, the art's own and its children's.
+    static void releaseAnchors(ArtObject* node);
     void snapshot(ArtObject* node);
     // Whether the open interaction's journal must still hear of a change to the node: not when
     // its undo removes the node, nor once it holds the node's whole state.

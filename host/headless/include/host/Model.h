@@ -139,6 +139,9 @@ private:
     void reverseSegs();
     // Carries out a waiting reversal, in one pass over the anchors.
     void putSegsInOrder() const;
+    // Gives back the memory of a removed path's anchors, once nothing can bring it back: the
+    // tombstone keeps only what tells a stale handle apart.
+    void releaseSegs();
     // The cached bounds, none while they are to be computed afresh; an undo puts back what an
     // edit found.
     std::optional<host::Box> cachedBounds() const {
