@@ -83,4 +83,21 @@ TEST_F(HostPreferencesSave, ANameThatIsNotUtf8IsSavedWithoutThrowing) {
     EXPECT_NE(next.find("Vx", "bad\xEF\xBF\xBD"), nullptr) << "written with the replacement character";
 }
 
+// Only what the host's file can hold is read: numbers under a prefix and a name. Deep or long
+// arrays and values of other kinds beside them are passed over, and the numbers stay.
+TEST_F(HostPreferencesSave, ANumberBesideWhatTheHostNeverWritesIsStillRead) {
+    std::filesystem::create_directories(file().parent_path());
+    std::string longList = "1";
+    for (int i = 0; i < 100000; ++i) longList += ",1";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    testing_support::writeFile(file(), R"({"Vx":{"baseT":3,"deep":)" + deep + R"(,"name":"x","list":[1,2]},"long":[)" +
+                                           longList + R"(],"constrain":{"angle":15.5}})");
+    prefs_.load(file());
+    ASSERT_NE(prefs_.find("Vx", "baseT"), nullptr);
+    EXPECT_EQ(std::get<std::int32_t>(*prefs_.find("Vx", "baseT")), 3);
+    ASSERT_NE(prefs_.find("constrain", "angle"), nullptr);
+    EXPECT_EQ(std::get<double>(*prefs_.find("constrain", "angle")), 15.5);
+    for (const char* name : {"deep", "name", "list"}) EXPECT_EQ(prefs_.find("Vx", name), nullptr) << name;
+}
+
 }  // namespace

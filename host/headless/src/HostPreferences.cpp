@@ -18,8 +18,16 @@ void HostPreferences::load(const std::filesystem::path& file) {
     values_.clear();
     const std::optional<std::string> text = readWholeFile(file, kMaxFileSize);
     if (!text) return;
+    // The file is {prefix: {name: number}}. Only that much of the text is kept while it is read,
+    // so a file of deep or long arrays, which the host never writes, costs no tree of its own.
+    const auto kept = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::key || depth == 0) return true;
+        if (depth == 1) return event == Event::object_start || event == Event::object_end;
+        return depth == 2 && event == Event::value && parsed.is_number();
+    };
     // A damaged file of the host's counts as no preferences; the host starts afresh.
-    const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json root = nlohmann::json::parse(*text, kept, false);
     if (!root.is_object()) return;
     for (const auto& [prefix, names] : root.items()) {
         if (!names.is_object()) continue;
