@@ -163,6 +163,8 @@ void Document::unlink(ArtObject* node) {
     node->parent = node->prev = node->next = nullptr;
 }
 
+void Document::anchorsChanged(ArtObject* path) { index_->touched(path); }
+
 void Document::releaseAnchors(ArtObject* node) {
     node->releaseSegs();
     for (ArtObject* c = node->firstChild; c; c = c->next) releaseAnchors(c);
@@ -242,6 +244,7 @@ bool Document::spliceAnchors(ArtObject* path, std::size_t first, std::size_t rem
     if (removed == 0 && inserted == 0) return true;
     if (journals(path)) journal_->splice(path, first, removed, inserted);
     path->spliceSegs(first, removed, from, to);
+    anchorsChanged(path);
     return true;
 }
 
@@ -266,6 +269,7 @@ bool Document::reverseAnchors(ArtObject* path) {
     if (!owns(path) || !path->isPath()) return false;
     if (journals(path)) journal_->reversal(path);
     path->reverseSegs();
+    anchorsChanged(path);
     return true;
 }
 
@@ -273,6 +277,7 @@ bool Document::setAnchors(ArtObject* path, std::vector<ArtboardSegPoint> anchors
     if (!owns(path) || !path->isPath() || anchors.size() > kMaxAnchors) return false;
     snapshot(path);
     path->setSegs(std::move(anchors));
+    anchorsChanged(path);
     return true;
 }
 
@@ -313,6 +318,7 @@ void Document::transform(ArtObject* art, const std::function<ArtboardPoint(const
                 a.out = map(a.out);
             }
         });
+        anchorsChanged(art);
     } else if (withContents) {
         for (ArtObject* c = art->firstChild; c; c = c->next) transform(c, map, true);
     }
@@ -533,13 +539,3 @@ std::unique_ptr<Document> Document::copy() const {
 }
 
 }  // namespace host
-
-// The anchors of a path changed, through the document or its journal.
-void ArtObject::segsChanged() {
-    boundsValid_ = false;
-    reindex();
-}
-
-void ArtObject::reindex() {
-    if (doc) doc->index_->touched(this);
-}

@@ -66,6 +66,7 @@ void Journal::undo(Document& doc) {
                 break;
             case Kind::State:
                 e.node->setSegs(std::move(e.state->segs));
+                doc.anchorsChanged(e.node);
                 e.node->setStyle(std::move(e.state->style));
                 e.node->setClosed(e.state->closed);
                 e.node->locked = e.state->locked;
@@ -75,11 +76,13 @@ void Journal::undo(Document& doc) {
                 const std::vector<hdi::core::ArtboardSegPoint>& old = e.edit->old;
                 e.node->spliceSegs(e.edit->first, e.edit->inserted, old.data(), old.data() + old.size());
                 e.node->restoreCachedBounds(e.edit->bounds);
+                doc.anchorsChanged(e.node);
                 break;
             }
             case Kind::Reversal:
                 e.node->reverseSegs();
                 e.node->restoreCachedBounds(e.edit->bounds);
+                doc.anchorsChanged(e.node);
                 break;
             case Kind::Selection: doc.selectRaw(e.node, e.wasSelected); break;
         }

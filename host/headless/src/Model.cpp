@@ -106,12 +106,8 @@ void ArtObject::spliceSegs(std::size_t first, std::size_t removed, const Artboar
     } else {
         segs_.erase(at + static_cast<std::ptrdiff_t>(inserted), at + static_cast<std::ptrdiff_t>(removed));
     }
-    if (keepBounds) {
-        foldInto(bounds_, from, to);
-        reindex();
-    } else {
-        segsChanged();
-    }
+    if (keepBounds) foldInto(bounds_, from, to);
+    else boundsValid_ = false;
 }
 
 void ArtObject::reverseSegs() {
@@ -119,7 +115,6 @@ void ArtObject::reverseSegs() {
     // anchor 0 is a number too.
     boundsValid_ = boundsValid_ && orderFree(bounds_) && !segs_.empty() && isNumber(anchor(segs_.size() - 1).p);
     segsReversed_ = !segsReversed_;
-    reindex();
 }
 
 void ArtObject::releaseSegs() {
@@ -131,7 +126,6 @@ void ArtObject::releaseSegs() {
 void ArtObject::restoreCachedBounds(const std::optional<host::Box>& bounds) {
     boundsValid_ = bounds.has_value();
     if (bounds) bounds_ = *bounds;
-    reindex();
 }
 
 bool ArtObject::effectivelyLocked() const {

@@ -106,6 +106,7 @@ public:
         if (!owns(path) || !path->isPath()) return false;
         snapshot(path);
         path->editSegs(std::forward<Edit>(edit));
+        anchorsChanged(path);
         return true;
     }
     // Anchor edits recorded for undo by what they change alone (the anchors they overwrite or
@@ -158,7 +159,6 @@ public:
 
 private:
     friend class Journal;
-    friend struct ::ArtObject;  // tells the hit index of changed anchors
 
     ArtObject* newNode(hdi::core::ArtType type);
     std::unique_ptr<LayerNode> makeLayer(const std::string& title);
@@ -168,6 +168,8 @@ private:
     void link(ArtObject* node, ArtObject* parent, ArtObject* before);
     void unlink(ArtObject* node);
     void setAliveTree(ArtObject* node, bool alive);
+    // Tells the hit index that the path's anchors changed, by the document or its journal.
+    void anchorsChanged(ArtObject* path);
     // Frees the anchors of removed art that nothing can bring back, the art's own and its children's.
     static void releaseAnchors(ArtObject* node);
     void snapshot(ArtObject* node);

@@ -117,17 +117,19 @@ public:
     bool effectivelyHidden() const;
 
 private:
+    // The anchor edits keep the cached bounds in step; the document that makes them tells its
+    // hit index.
     void setSegs(std::vector<hdi::core::ArtboardSegPoint> segs) {
         segs_ = std::move(segs);
         segsReversed_ = false;
-        segsChanged();
+        boundsValid_ = false;
     }
     // Changes the anchors in place: edit(segs_).
     template <typename Edit>
     void editSegs(Edit&& edit) {
         if (segsReversed_) putSegsInOrder();
         std::forward<Edit>(edit)(segs_);
-        segsChanged();
+        boundsValid_ = false;
     }
     // Replaces the anchors [first, first + removed) by the run [from, to), moving only what
     // follows the range. The cached bounds are carried over where that gives what computing them
@@ -148,10 +150,6 @@ private:
         return boundsValid_ ? std::optional<host::Box>(bounds_) : std::nullopt;
     }
     void restoreCachedBounds(const std::optional<host::Box>& bounds);
-    // Drops the cached bounds and tells the document's hit index, whoever changed the anchors.
-    void segsChanged();
-    // Tells the document's hit index that the anchors changed; the cached bounds stay.
-    void reindex();
     void setClosed(bool closed) { closed_ = closed; }
     void setStyle(hdi::core::PathStyle style) { style_ = std::move(style); }
     void computeBounds() const;
