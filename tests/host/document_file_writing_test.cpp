@@ -186,11 +186,24 @@ TEST_F(DocumentFileStreamed, TheFileHoldsExactlyTheDocumentsText) {
 TEST_F(DocumentFileStreamed, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
     testing_support::writeFile(dir / "plan.json", "the old plan");
     host::Document doc("large");
-    fill(doc);
+    // At the bottom, so written last, after pieces of the text have gone to the file.
     doc.addPath(host::cornerAnchors({{std::nan(""), 0}}));
+    fill(doc);
+    std::size_t handedOn = 0;
     std::string error;
+    EXPECT_FALSE(host::writeDocumentText(
+        doc,
+        [&handedOn](std::string_view piece) {
+            handedOn += piece.size();
+            return true;
+        },
+        error));
+    EXPECT_GT(handedOn, 1u << 20);
+    EXPECT_EQ(error, "layers[0].art[10000]: holds a number that is not finite");
+
+    error.clear();
     EXPECT_FALSE(host::saveDocumentFile(doc, dir / "plan.json", error));
-    EXPECT_EQ(error, "layers[0].art[0]: holds a number that is not finite");
+    EXPECT_EQ(error, "layers[0].art[10000]: holds a number that is not finite");
     EXPECT_EQ(testing_support::readFile(dir / "plan.json"), "the old plan");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
