@@ -31,7 +31,7 @@ const char* usage() {
 }
 
 int badUsage(std::ostream& err, const std::string& what) {
-    err << kProgram << ": " << what << "\nTry '" << kProgram << " --help'.\n";
+    err << kProgram << ": " << host::printable(what) << "\nTry '" << kProgram << " --help'.\n";
     return 2;
 }
 
@@ -75,7 +75,7 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
         else if (s) sessions.push_back(std::move(*s));
     }
     if (!errors.empty()) {
-        for (const SessionError& e : errors) err << e.text() << "\n";
+        for (const SessionError& e : errors) err << host::printable(e.text()) << "\n";
         return 1;
     }
 

@@ -2,32 +2,20 @@
 
 #include <ostream>
 
+#include "host/Quote.h"
 #include "host/Ui.h"
 
 namespace player {
 
-namespace {
-std::string oneLine(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (text[i] == '\n' || text[i] == '\r') out += "\\n";
-        else out += text[i];
-    }
-    return out;
-}
-}  // namespace
-
 void Output::line(std::string_view kind, std::string_view text) {
     if (beforeEachLine) beforeEachLine();
-    out_ << kind << ": " << oneLine(text) << '\n';
+    out_ << host::printable(kind) << ": " << host::printable(text) << '\n';
     out_.flush();
 }
 
 void Output::word(std::string_view kind) {
     if (beforeEachLine) beforeEachLine();
-    out_ << kind << '\n';
+    out_ << host::printable(kind) << '\n';
     out_.flush();
 }
 

@@ -18,7 +18,8 @@ class Output {
 public:
     explicit Output(std::ostream& out) : out_(out) {}
 
-    // "kind: text"; a line break inside the text is written as \n so every item stays one line.
+    // "kind: text"; a line break inside the text is written as \n so every item stays one line, and
+    // every other control character and byte that is not UTF-8 is escaped (host::printable).
     void line(std::string_view kind, std::string_view text);
     // A line with its kind alone ("beep").
     void word(std::string_view kind);

@@ -48,7 +48,8 @@ host::Application& Player::Run::app() { return host::Application::instance(); }
 
 void Player::Run::report(int line, const std::string& what) {
     output_.beforeEachLine();
-    player_.err_ << sessionErrorText(session_.file, line, what) << std::endl;
+    // Whatever the message carries, nothing in it acts on the terminal.
+    player_.err_ << host::printable(sessionErrorText(session_.file, line, what)) << std::endl;
 }
 
 bool Player::Run::go() {

@@ -116,9 +116,13 @@ TEST_F(InternetGETThreadsTest, AnExceptionFromACallbackStaysInTheFramework) {
     TlsTestServer server(testCertificates().updates, version());
     route(server);
     auto& a = start();
-    a.during = [] { throw std::runtime_error("plug-in fault"); };
+    a.during = [] { throw std::runtime_error("plug-in fault \x1b[2J\xc2\x9b"); };
+    testing::internal::CaptureStderr();
     EXPECT_NO_THROW(EXPECT_TRUE(settle(a)));
     EXPECT_EQ(a.successes, 1);
+    // Told on standard error, where nothing of what it says acts on the terminal.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "InternetGET: a callback threw: plug-in fault \\u001b[2J\\u009b\n");
 }
 
 TEST_F(InternetGETThreadsTest, SeveralRequestsInFlightEachGetTheirOwnAnswer) {

@@ -16,6 +16,12 @@ struct QuoteCase {
 
 std::ostream& operator<<(std::ostream& out, const QuoteCase& c) { return out << c.name; }
 
+std::string caseName(const testing::TestParamInfo<QuoteCase>& info) {
+    std::string name;
+    for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
 class Quote : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(Quote, EscapesWhatATerminalWouldActOn) { EXPECT_EQ(host::quoted(GetParam().text), GetParam().shown); }
@@ -35,11 +41,35 @@ INSTANTIATE_TEST_SUITE_P(
                               "\"Gleis 7 \xc2\xb0 \xe2\x86\x92 \xf0\x9f\x9a\x82\""},
                     QuoteCase{"bytes that are not UTF-8", "\xff\xc3(\xe2\x82\xed\xa0\x80",
                               "\"\\xff\\xc3(\\xe2\\x82\\xed\\xa0\\x80\""}),
-    [](const testing::TestParamInfo<QuoteCase>& info) {
-        std::string name;
-        for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    caseName);
+
+// A line the player prints: its own quotes and backslashes stay, line breaks read \n, and nothing
+// a terminal acts on goes through raw.
+class PrintableLine : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(PrintableLine, EscapesWhatATerminalWouldActOnAndNothingElse) {
+    EXPECT_EQ(host::printable(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PrintableLine,
+                         testing::Values(QuoteCase{"plain line", "dialog widget: label \"Version 16.0.3\"",
+                                                   "dialog widget: label \"Version 16.0.3\""},
+                                         QuoteCase{"backslash stays", "C:\\plans \\u001b", "C:\\plans \\u001b"},
+                                         QuoteCase{"line breaks", "a\nb\r\nc\rd\n\r", "a\\nb\\nc\\nd\\n\\n"},
+                                         QuoteCase{"escape sequence, bell, tab", "\x1b[2J\x07\tx",
+                                                   "\\u001b[2J\\u0007\\u0009x"},
+                                         QuoteCase{"nul and delete", std::string("a\0b\x7f", 4), "a\\u0000b\\u007f"},
+                                         QuoteCase{"C1 controls",
+                                                   "\xc2\x80\xc2\x9b"
+                                                   "31m\xc2\x9f",
+                                                   "\\u0080\\u009b31m\\u009f"},
+                                         QuoteCase{"UTF-8 stays", "\xc2\xa0\xc2\xb0 \xe2\x86\x92 \xf0\x9f\x9a\x82",
+                                                   "\xc2\xa0\xc2\xb0 \xe2\x86\x92 \xf0\x9f\x9a\x82"},
+                                         QuoteCase{"bytes that are not UTF-8",
+                                                   "\x9b"
+                                                   "2J\xff\xc3(\xed\xa0\x80",
+                                                   "\\x9b2J\\xff\\xc3(\\xed\\xa0\\x80"}),
+                         caseName);
 
 TEST(QuoteLength, AHugeTextIsCutAfterEightyCharactersWithDotsAfterTheQuote) {
     EXPECT_EQ(host::quoted(std::string(80, 'x')), "\"" + std::string(80, 'x') + "\"");
@@ -54,6 +84,7 @@ TEST(QuoteLength, AHugeTextIsCutAfterEightyCharactersWithDotsAfterTheQuote) {
 TEST(QuoteLength, EscapedAloneKeepsTheWholeText) {
     EXPECT_EQ(host::escaped("plans/\x1b[31mred.svg"), "plans/\\u001b[31mred.svg");
     EXPECT_EQ(host::escaped(std::string(200, 'a')), std::string(200, 'a'));
+    EXPECT_EQ(host::printable(std::string(200, 'a')), std::string(200, 'a'));
 }
 
 }  // namespace

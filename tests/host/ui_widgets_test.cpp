@@ -271,6 +271,30 @@ TEST_F(UiWidgetsTest, APanelShowsAndHidesAndAHiddenOneTakesNoActions) {
                                         "panel shown: Track"}));
 }
 
+// What the user looked for and did not find is quoted escaped and cut short: a failure names it
+// without an escape sequence acting on the terminal or a huge text making a huge message.
+TEST_F(UiWidgetsTest, AFailureQuotesTheTextItLookedForEscapedAndCutShort) {
+    const std::string red = "\x1b[2J\x1b[31mRED";
+    const std::string redShown = "\\u001b[2J\\u001b[31mRED";
+    const std::string long100 = std::string(100, 'x');
+    const std::string long80 = "\"" + std::string(80, 'x') + "\"...";
+    EXPECT_FALSE(ui().perform("Track", UiAction::click(red)));
+    EXPECT_FALSE(ui().perform("Track", UiAction::click(long100)));
+    EXPECT_FALSE(ui().perform("Track", UiAction::choose(WidgetQuery::at({160, 10}), red)));
+    EXPECT_FALSE(ui().perform("Track\x07", UiAction::click("Defaults")));
+    EXPECT_FALSE(ui().chooseFlyoutItem("Track", red));
+    EXPECT_EQ(
+        ui().failures(),
+        (std::vector<std::string>{
+            "could not click \"" + redShown + "\" in \"Track\": no such widget",
+            "could not click " + long80 + " in \"Track\": no such widget",
+            "could not choose an entry of the widget at (160.000000, 10.000000) in \"Track\": no enabled entry \"" +
+                redShown + "\"",
+            "no panel or dialog \"Track\\u0007\" to act in",
+            "the flyout menu of \"Track\" has no enabled item \"" + redShown + "\"",
+        }));
+}
+
 TEST_F(UiWidgetsTest, ACheckboxClickTurnsItOnOrOffBeforeItsCallback) {
     struct Box {
         Checkbox box;

@@ -2,11 +2,17 @@
 // wrong", nothing run), lines that cannot be done, and what a run leaves behind.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "FakePlugin.h"
 #include "PlayerFixture.h"
+#include "hdi/core/Plugin.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
+#include "player/Player.h"
 
 namespace player_test {
 namespace {
@@ -152,6 +158,31 @@ TEST_F(CommandLine, MessagesShowOutsideTextEscaped) {
     EXPECT_EQ(p.err.rfind("railwright-play: --open " + (tmp / "no\\u001b[2Jwhere.json").string() + ": ", 0), 0u)
         << p.err;
     for (const std::string& printed : {p.err, p.out}) EXPECT_EQ(printed.find_first_of("\x1b\x07"), std::string::npos);
+}
+
+// A plug-in of its own words: what it writes to standard output at start-up, and the fault it
+// throws there, both with an escape sequence, a C1 control and a byte that is not UTF-8.
+bool rawWordsSetup(hdi::core::Plugin* p) {
+    p->setName("Raw");
+    p->setStartupCallback(testing_support::FnCallback([] {
+        std::cout << "\x1b[2J\xc2\x9b"
+                     "5m\xff\n";
+        throw std::runtime_error("\x1b]0;owned\x07\xff");
+    }));
+    return true;
+}
+void rawWordsDestroy(hdi::core::Plugin*) {}
+
+// What a plug-in says reaches the terminal escaped as well, on standard output and on standard
+// error, where its fault is the session's error.
+TEST_F(CommandLine, APlugInsOwnWordsReachTheTerminalEscaped) {
+    const auto s = writeSession("raw.session", "new\n");
+    std::ostringstream out, err;
+    const int status = player::play({s.string(), "-o", outDir().string(), "--prefs-root", prefsRoot().string()},
+                                    {&rawWordsSetup, &rawWordsDestroy}, out, err);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.str(), "stdout: \\u001b[2J\\u009b5m\\xff\nplan: none (no document is open)\n");
+    EXPECT_EQ(err.str(), s.string() + ":1: at start-up: a callback of Raw threw: \\u001b]0;owned\\u0007\\xff\n");
 }
 
 // The document to open is read once, before the first session: each session starts from the

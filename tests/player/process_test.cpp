@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -11,9 +12,12 @@
 #include "PlayerFixture.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
+#include "host/Quote.h"
 
 namespace player_test {
 namespace {
+
+using namespace std::string_literals;
 
 std::string quoted(const std::string& s) { return "'" + replaceAll(s, "'", "'\\''") + "'"; }
 
@@ -113,6 +117,56 @@ TEST_F(PlayerProcess, BadSessionsAnswerOneWithTheirLinesAndBadUsageTwo) {
     p = run({"--help"});
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.out.rfind("usage: railwright-play", 0), 0u);
+}
+
+// Where the text holds the first byte a terminal could act on: a control character but the line
+// feed that ends each line (C0, DEL, C1), or a byte that is not UTF-8; npos when it holds none.
+std::size_t firstRawByte(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = host::utf8Character(text.substr(at), code);
+        if (length == 0 || (code < 0x20 && code != '\n') || (code >= 0x7F && code <= 0x9F)) return at;
+        at += length;
+    }
+    return std::string_view::npos;
+}
+
+// A session's texts with escape sequences, C1 controls, a bell, DEL and a NUL, shown back by the
+// plug-in (the registered user in the About box, a panel field) and named in failures (a button
+// and a dialog's button that are not there): every line comes out escaped.
+TEST_F(PlayerProcess, NoControlCharacterOfASessionReachesTheTerminal) {
+    const auto shown = writeSession("shown.session",
+                                    "user Ann\x1b[31mRED\xc2\x9b"
+                                    "2J\x07\x7f\0!\n"s +
+                                        "respond About Railwright Tools: click OK\n"
+                                        "menu About Ondrel Plugins > Railwright Tools...\n"
+                                        "new Plan\n"
+                                        "field scale 1/4\x1b[31m\xc2\x9b"
+                                        "2J\n"
+                                        "show panel\n"
+                                        "button \x1b[2J\x1b[31mRED\n");
+    const auto clicked = writeSession("clicked.session",
+                                      "respond About Railwright Tools: click \x1b[31mX\n"
+                                      "menu About Ondrel Plugins > Railwright Tools...\n");
+    const Played p =
+        run({shown.string(), clicked.string(), "-o", outDir().string(), "--prefs-root", prefsRoot().string()});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(firstRawByte(p.out), std::string_view::npos) << p.out;
+    EXPECT_EQ(firstRawByte(p.err), std::string_view::npos) << p.err;
+    const std::vector<std::string> lines = p.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "dialog widget: label \"Ann\\u001b[31mRED\\u009b2J\\u0007\\u007f\\u0000!\""),
+              lines.end())
+        << p.out;
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "panel: Turnouts: 6 | Scale: 1/4[31m\\u009b2J | Gauge: 2 | Radius: 30 | Curv.: 90 | focus: none"),
+        lines.end())
+        << p.out;
+    EXPECT_EQ(p.err, shown.string() +
+                         ":7: could not click \"\\u001b[2J\\u001b[31mRED\" in \"Railwright Tools\": no such widget\n" +
+                         clicked.string() +
+                         ":2: could not click \"\\u001b[31mX\" in \"About Railwright Tools\": no such widget\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "hdi/core/Callback.h"
 #include "host/Application.h"
+#include "host/Quote.h"
 
 namespace hdi::core {
 
@@ -270,7 +271,8 @@ struct Delivery {
         try {
             (s.shown.answered ? s.success : s.failure)->execute();
         } catch (const std::exception& e) {
-            std::cerr << "InternetGET: a callback threw: " << e.what() << "\n";
+            // What it says may carry the web answer's bytes: nothing of it acts on the terminal.
+            std::cerr << "InternetGET: a callback threw: " << host::printable(e.what()) << "\n";
         } catch (...) {
             std::cerr << "InternetGET: a callback threw\n";
         }

@@ -8,11 +8,21 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
+// How a text is escaped: inside a message's quotes, or as a whole line the player prints, whose
+// own quotes and backslashes stay as written and whose line breaks read \n.
+enum class Escape { Quoted, Line };
+
 // Appends the text escaped, at most limit characters of it; true when all of it fitted.
-bool appendEscaped(std::string& out, std::string_view text, std::size_t limit) {
+bool appendEscaped(std::string& out, std::string_view text, std::size_t limit, Escape style = Escape::Quoted) {
     std::size_t characters = 0;
     while (!text.empty()) {
         if (characters++ == limit) return false;
+        if (style == Escape::Line && (text.front() == '\n' || text.front() == '\r')) {
+            // CR LF is one line break.
+            text.remove_prefix(text.size() > 1 && text[0] == '\r' && text[1] == '\n' ? 2 : 1);
+            out += "\\n";
+            continue;
+        }
         char32_t code = 0;
         const std::size_t length = utf8Character(text, code);
         if (length == 0) {
@@ -27,7 +37,7 @@ bool appendEscaped(std::string& out, std::string_view text, std::size_t limit) {
             out += "\\u00";
             out += kHex[code >> 4];
             out += kHex[code & 0xF];
-        } else if (code == '\\' || code == '"') {
+        } else if (style == Escape::Quoted && (code == '\\' || code == '"')) {
             out += '\\';
             out += static_cast<char>(code);
         } else {
@@ -67,6 +77,13 @@ std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     appendEscaped(out, text, text.size());
+    return out;
+}
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendEscaped(out, text, text.size(), Escape::Line);
     return out;
 }
 

@@ -22,6 +22,12 @@ inline constexpr std::size_t kQuotedCharacters = 80;
 // double quote behind a backslash. Everything else stays as it is.
 std::string escaped(std::string_view text);
 
+// The text as one line the player prints: a line break (LF, CR LF or CR) as \n, and every other
+// control character and byte that is not UTF-8 escaped as escaped writes them, so that nothing a
+// terminal could act on reaches it raw. Backslashes and double quotes stay as they are: a line's
+// own quoting reads as written.
+std::string printable(std::string_view text);
+
 // The text between double quotes, escaped; of a text longer than limit characters only the first
 // limit are quoted, and "..." follows the closing quote.
 std::string quoted(std::string_view text, std::size_t limit = kQuotedCharacters);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/Quote.h"
+
 namespace host {
 
 namespace {
@@ -20,7 +22,9 @@ double defaultHeight(WidgetKind kind) {
     return 16;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// A widget's text as its description shows it; the player's output line escapes what a terminal
+// would act on, and the text is kept whole.
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -66,7 +70,8 @@ std::string WidgetQuery::describe() const {
     if (hasFocus) return "the widget with the keyboard focus";
     if (point) return "the widget at (" + std::to_string(point->x) + ", " + std::to_string(point->y) + ")";
     if (position >= 0) return "widget #" + std::to_string(position);
-    return quoted(text);
+    // The text looked for may be anything the driver gave: a failure quotes it escaped and cut short.
+    return host::quoted(text);
 }
 
 Ui::Ui() { makeBuiltinMenuGroups(); }
@@ -303,12 +308,12 @@ std::string Ui::describe(const UiWidget& w) {
             if (w.image) {
                 out = "picture " + std::to_string(w.image->light);
             } else {
-                out = "label " + quoted(w.text);
+                out = "label " + inQuotes(w.text);
                 if (w.bold) out += " (bold)";
             }
             break;
         case WidgetKind::Button:
-            out = "button " + quoted(w.text);
+            out = "button " + inQuotes(w.text);
             if (w.style == hdi::core::DefaultStyleType) out += " (default)";
             if (w.style == hdi::core::CancelStyleType) out += " (cancel)";
             break;
@@ -316,11 +321,11 @@ std::string Ui::describe(const UiWidget& w) {
             const char* box = w.state == hdi::core::Checkbox::OnState    ? "[x] "
                               : w.state == hdi::core::Checkbox::OffState ? "[ ] "
                                                                          : "[-] ";
-            out = box + quoted(w.text);
+            out = box + inQuotes(w.text);
             break;
         }
-        case WidgetKind::TextField: out = "field " + quoted(w.text); break;
-        case WidgetKind::ComboBox: out = "combo box " + quoted(w.text); break;
+        case WidgetKind::TextField: out = "field " + inQuotes(w.text); break;
+        case WidgetKind::ComboBox: out = "combo box " + inQuotes(w.text); break;
     }
     if (!w.enabled) out += " (disabled)";
     return out;

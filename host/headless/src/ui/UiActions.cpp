@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/Plugins.h"
+#include "host/Quote.h"
 #include "host/Ui.h"
 
 namespace host {
@@ -121,7 +122,7 @@ bool Ui::interactive(const UiWindow& win) const {
 bool Ui::perform(const std::string& windowTitle, const UiAction& action) {
     const UiWindow* win = findWindow(windowTitle);
     if (!win) {
-        fail("no panel or dialog \"" + windowTitle + "\" to act in");
+        fail("no panel or dialog " + host::quoted(windowTitle) + " to act in");
         return false;
     }
     return act(win->id, action);
@@ -135,7 +136,7 @@ bool Ui::act(UiId windowId, const UiAction& action) {
         return true;
     }
     if (!interactive(*win)) {
-        fail("\"" + win->title + "\" cannot take the user's actions now" +
+        fail(host::quoted(win->title) + " cannot take the user's actions now" +
              (modal_.empty() ? std::string(" (not shown)") : std::string(" (a modal dialog shows)")));
         return false;
     }
@@ -150,7 +151,7 @@ bool Ui::actOnWidget(UiId windowId, const UiAction& action) {
     const UiWindow* win = window(windowId);
     const UiWidget* w = findWidget(*win, action.target);
     const std::string what =
-        std::string(actionName(action.kind)) + " " + action.target.describe() + " in \"" + win->title + "\"";
+        std::string(actionName(action.kind)) + " " + action.target.describe() + " in " + host::quoted(win->title);
     if (!w) {
         fail("could not " + what + ": no such widget");
         return false;
@@ -185,7 +186,7 @@ bool Ui::actOnWidget(UiId windowId, const UiAction& action) {
             bool found = false;
             for (const hdi::core::ListEntry& e : w->entries) found = found || (e.text() == action.text && e.enabled());
             if (!found) {
-                fail("could not " + what + ": no enabled entry \"" + action.text + "\"");
+                fail("could not " + what + ": no enabled entry " + host::quoted(action.text));
                 return false;
             }
             userFocus(id);
@@ -209,7 +210,7 @@ bool Ui::pressStyled(UiId windowId, hdi::core::StyleType style, const char* key)
             }
         }
     }
-    fail(std::string(key) + " pressed in \"" + win->title + "\", which has no enabled button for it");
+    fail(std::string(key) + " pressed in " + host::quoted(win->title) + ", which has no enabled button for it");
     return false;
 }
 
@@ -268,7 +269,7 @@ bool Ui::chooseFlyoutItem(const std::string& panelTitle, const std::string& item
     const UiWindow* win = findWindow(panelTitle);
     const UiFlyout* menu = win ? flyoutOf(*win) : nullptr;
     if (!win || win->kind != WindowKind::Panel || !menu || !interactive(*win)) {
-        fail("no flyout menu of a shown panel \"" + panelTitle + "\" to choose from");
+        fail("no flyout menu of a shown panel " + host::quoted(panelTitle) + " to choose from");
         return false;
     }
     const UiId flyoutId = menu->id;
@@ -280,14 +281,14 @@ bool Ui::chooseFlyoutItem(const std::string& panelTitle, const std::string& item
         run(f->onSelection, f->owner);
         return true;
     }
-    fail("the flyout menu of \"" + panelTitle + "\" has no enabled item \"" + itemText + "\"");
+    fail("the flyout menu of " + host::quoted(panelTitle) + " has no enabled item " + host::quoted(itemText));
     return false;
 }
 
 bool Ui::setPanelShown(const std::string& panelTitle, bool shown) {
     const UiWindow* win = findWindow(panelTitle);
     if (!win || win->kind != WindowKind::Panel || !modal_.empty()) {
-        fail("no panel \"" + panelTitle + "\" the user can " + (shown ? "show" : "close") + " now");
+        fail("no panel " + host::quoted(panelTitle) + " the user can " + (shown ? "show" : "close") + " now");
         return false;
     }
     setPanelVisible(win->id, shown);
@@ -306,7 +307,7 @@ void Ui::showDialog(UiId id) {
     if (!win || win->kind != WindowKind::Dialog) return;
     const std::string title = win->title;
     if (win->visible) {
-        fail("dialog \"" + title + "\" shown again while it shows");
+        fail("dialog " + host::quoted(title) + " shown again while it shows");
         return;
     }
     win->visible = true;
@@ -333,9 +334,10 @@ void Ui::showDialog(UiId id) {
     const UiWindow* now = window(id);
     const bool closedByPlugin = !now || now->dismissed;
     if (closedByPlugin && next < script.size())
-        fail("dialog \"" + title + "\" closed with " + std::to_string(script.size() - next) +
+        fail("dialog " + host::quoted(title) + " closed with " + std::to_string(script.size() - next) +
              " scripted action(s) left");
-    if (!closedByPlugin) fail("dialog \"" + title + "\" was left open: nothing dismissed it, so the host closed it");
+    if (!closedByPlugin)
+        fail("dialog " + host::quoted(title) + " was left open: nothing dismissed it, so the host closed it");
 
     std::erase(modal_, id);
     if (UiWindow* w = window(id)) {

@@ -116,8 +116,8 @@ bool Ui::removeMenuGroup(const std::string& owner, _t_MenuGroupOpaque* raw) {
     if (!group || group->builtin != 0) return false;
     for (const _t_AIMenuItemOpaque* item : group->items) {
         if (item->owner == owner) continue;
-        record(UiLogEntry::Note, "menu group \"" + group->title + "\" kept for " + owner + ": it still holds \"" +
-                                     item->text + "\" of " + item->owner);
+        record(UiLogEntry::Note, "menu group " + host::quoted(group->title) + " kept for " + owner +
+                                     ": it still holds " + host::quoted(item->text) + " of " + item->owner);
         return false;
     }
     eraseMenuGroup(group);
