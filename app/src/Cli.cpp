@@ -99,7 +99,9 @@ int play(const std::vector<std::string>& args, host::PluginHooks hooks, std::ost
 
 const char* sessionHelp() {
     return "A session is a text file with one action a line; lines starting with # are comments.\n"
-           "Points are X,Y in document points (1/72 inch, y down); FILE paths are relative to -o DIR.\n"
+           "Points are X,Y in document points (1/72 inch, y down), each coordinate within\n"
+           "+-1,000,000,000; FILE paths are relative to -o DIR. Texts (names, typed text, titles) are\n"
+           "UTF-8.\n"
            "\n"
            "Documents and art\n"
            "  new [NAME]                     a new document, made current\n"
@@ -127,9 +129,9 @@ const char* sessionHelp() {
            "        typing goes to the field with the focus; {backspace} {delete} {left} {right}\n"
            "        {up} {down} name keys\n"
            "The host and the machine (at the top of a session: set before the plug-in starts)\n"
-           "  constrain DEGREES              the host's constrain angle\n"
-           "  snap on [PIXELS] | snap off    the host's snapping of tool locations to art\n"
-           "  zoom FACTOR [X,Y]              the view: pixels per point, and its top-left point\n"
+           "  constrain DEGREES              the host's constrain angle, -360 to 360\n"
+           "  snap on [PIXELS] | snap off    the host's snapping of tool locations to art (at most 1,000 px)\n"
+           "  zoom FACTOR [X,Y]              the view: pixels per point (0.001 to 1,000), and its top-left\n"
            "  clock YYYY-MM-DD [HH:MM[:SS]]  the host's clock (UTC), standing still\n"
            "  user NAME | organisation NAME  the host's registered user\n"
            "  host-version NUMBER            the host's major version\n"

@@ -70,12 +70,54 @@ double number(std::string_view text) {
     return value;
 }
 
+// The farthest a session's point lies from the origin along either axis, in points: about 220
+// miles, far beyond any artboard. The drawing's differences, squares and sums of such
+// coordinates stay far below the largest double, and a point still keeps its position to well
+// under a millionth of a point; a larger one drew art that no save could write.
+constexpr double kFarthestCoordinate = 1e9;
+// The view's zoom, in view pixels per point: wider either way than the host's own views (3.13%
+// to 64,000%). Lengths pass between view pixels and points times or divided by the zoom, so
+// those of the bounded points and tolerances stay far below overflow.
+constexpr double kLeastZoom = 0.001, kMostZoom = 1000.0;
+// The snapping reach around the cursor, in view pixels: about a screen's width at most. At the
+// least zoom that is 10^6 points, whose squares and sums in the hit tests stay far from overflow.
+constexpr double kMostSnapPixels = 1000.0;
+// The constrain angle names a direction, and a turn either way names them all; the drawing folds
+// an angle back by one turn only, so one beyond 540 degrees either way would do nothing at all.
+constexpr double kMostConstrainDegrees = 360.0;
+
 hdi::core::ArtboardPoint point(std::string_view text) {
     // A blank beside the comma splits the point in two words, leaving a half without a number.
     const auto comma = text.find(',');
     if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size())
         throw BadLine{"bad point " + host::quoted(text) + ": write it X,Y"};
-    return {number(text.substr(0, comma)), number(text.substr(comma + 1))};
+    const hdi::core::ArtboardPoint p{number(text.substr(0, comma)), number(text.substr(comma + 1))};
+    if (std::fabs(p.x) > kFarthestCoordinate || std::fabs(p.y) > kFarthestCoordinate)
+        throw BadLine{"bad point " + host::quoted(text) + ": a coordinate lies beyond ±1,000,000,000 points"};
+    return p;
+}
+
+// The number of the word, which must lie from least to most: else "bad WHAT "WORD": RANGE".
+double numberWithin(std::string_view word, double least, double most, const char* what, const char* range) {
+    const double value = number(word);
+    if (value < least || value > most)
+        throw BadLine{"bad " + std::string(what) + " " + host::quoted(word) + ": " + range};
+    return value;
+}
+
+bool isUtf8(std::string_view text) {
+    char32_t code = 0;
+    for (std::size_t length = 0; !text.empty(); text.remove_prefix(length))
+        if ((length = host::utf8Character(text, code)) == 0) return false;
+    return true;
+}
+
+// A text the host or the plug-in keeps, or looks for among its own (a name, a field's text, a
+// button's title): documents and preference files carry only UTF-8, so text of other bytes could
+// never be saved, nor match anything shown.
+std::string utf8Text(std::string text) {
+    if (!isUtf8(text)) throw BadLine{"the text is not UTF-8: " + host::quoted(text)};
+    return text;
 }
 
 // The word must be one of the choices.
@@ -158,7 +200,7 @@ std::vector<DialogStep> dialogSteps(std::string_view text) {
         const std::string kind =
             oneOf(w.words[0], {"click", "type", "replace", "end", "return", "command-period"}, "dialog step");
         DialogStep step;
-        step.text = w.rest(1);
+        step.text = utf8Text(w.rest(1));
         if (kind == "click" || kind == "type" || kind == "replace") {
             if (kind == "click" && step.text.empty()) throw BadLine{"click what? expected: click TEXT"};
             step.kind = kind == "click" ? DialogStep::Click : kind == "type" ? DialogStep::Type : DialogStep::Replace;
@@ -219,7 +261,7 @@ Action readLine(const Words& w) {
     Action a;
     a.verb = found->second;
     switch (a.verb) {
-        case Verb::New: a.text = w.rest(1); break;
+        case Verb::New: a.text = utf8Text(w.rest(1)); break;
         case Verb::Open:
         case Verb::Save:
         case Verb::Export:
@@ -271,7 +313,7 @@ Action readLine(const Words& w) {
         case Verb::Choose:
             if (w.size() < 2) throw BadLine{"expected: " + std::string(w.words[0]) + " FIELD TEXT"};
             a.word = field(w.words[1]);
-            a.text = w.rest(2);
+            a.text = utf8Text(w.rest(2));
             if (a.verb == Verb::Choose && a.text.empty())
                 throw BadLine{"choose which entry? expected: choose FIELD TEXT"};
             break;
@@ -281,7 +323,7 @@ Action readLine(const Words& w) {
             break;
         }
         case Verb::Button:
-            a.text = w.rest(1);
+            a.text = utf8Text(w.rest(1));
             if (a.text.empty()) throw BadLine{"which button? expected: button TITLE"};
             break;
         case Verb::Label:
@@ -293,7 +335,7 @@ Action readLine(const Words& w) {
             a.word = oneOf(w.words[1], {"show", "hide"}, "panel action");
             break;
         case Verb::Menu: {
-            const std::string rest = w.rest(1);
+            const std::string rest = utf8Text(w.rest(1));
             const auto sep = rest.find(" > ");
             if (sep == std::string::npos) throw BadLine{"expected: menu GROUP > ITEM"};
             a.title = std::string(trim(std::string_view(rest).substr(0, sep)));
@@ -305,14 +347,15 @@ Action readLine(const Words& w) {
             const std::string rest = w.rest(1);
             const auto colon = rest.find(':');
             if (colon == std::string::npos) throw BadLine{"expected: respond TITLE: STEP; STEP ..."};
-            a.title = std::string(trim(std::string_view(rest).substr(0, colon)));
+            a.title = utf8Text(std::string(trim(std::string_view(rest).substr(0, colon))));
             if (a.title.empty()) throw BadLine{"respond to which dialog? expected: respond TITLE: STEP; STEP ..."};
             a.steps = dialogSteps(std::string_view(rest).substr(colon + 1));
             break;
         }
         case Verb::Constrain:
             wordCount(w, 2, 2, "constrain DEGREES");
-            a.number = number(w.words[1]);
+            a.number = numberWithin(w.words[1], -kMostConstrainDegrees, kMostConstrainDegrees, "constrain angle",
+                                    "from -360 to 360 degrees");
             break;
         case Verb::Snap:
             wordCount(w, 2, 3, "snap on [PIXELS] | snap off");
@@ -320,13 +363,14 @@ Action readLine(const Words& w) {
             if (w.size() == 3) {
                 if (a.word == "off") throw BadLine{"expected: snap on [PIXELS] | snap off"};
                 a.number = number(w.words[2]);
-                if (a.number <= 0.0) throw BadLine{"the snapping tolerance must be above 0 pixels"};
+                if (a.number <= 0.0 || a.number > kMostSnapPixels)
+                    throw BadLine{"bad snapping tolerance " + host::quoted(w.words[2]) +
+                                  ": above 0 and at most 1,000 pixels"};
             }
             break;
         case Verb::Zoom:
             wordCount(w, 2, 3, "zoom FACTOR [X,Y]");
-            a.number = number(w.words[1]);
-            if (a.number <= 0.0) throw BadLine{"the zoom must be above 0"};
+            a.number = numberWithin(w.words[1], kLeastZoom, kMostZoom, "zoom", "from 0.001 to 1,000 pixels per point");
             if (w.size() == 3) a.points.push_back(point(w.words[2]));
             break;
         case Verb::Clock:
@@ -334,7 +378,7 @@ Action readLine(const Words& w) {
             a.seconds = clockSeconds(a.text);
             break;
         case Verb::User:
-        case Verb::Organisation: a.text = w.rest(1); break;
+        case Verb::Organisation: a.text = utf8Text(w.rest(1)); break;
         case Verb::HostVersion:
             wordCount(w, 2, 2, "host-version NUMBER");
             a.number = number(w.words[1]);

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "HostFixture.h"
 #include "PlayerFixture.h"
+#include "host/Application.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
 #include "host/Quote.h"
@@ -138,26 +140,63 @@ TEST_F(PlanFiles, AFinalPlanNamedWithAControlCharacterIsReportedEscaped) {
 }
 
 // Every coordinate is finite, but the plan is wider than the largest number: its SVG is refused
-// and nothing of it is written, while the document file keeps it whole.
+// and nothing of it is written, while the document file keeps it whole. A session's own points
+// cannot lie so far out; a document file opened can hold them.
 TEST_F(PlanFiles, APlanTooWideForSvgIsRefusedAndTheDocumentIsStillSaved) {
+    host::Document& wide = host::Application::instance().newDocument("Wide");
+    wide.addPath(host::cornerAnchors({{-1.7e308, 0}, {-1.7e308, 10}}));
+    wide.addPath(host::cornerAnchors({{1.7e308, 0}, {1.7e308, 10}}));
+    std::string error;
+    ASSERT_TRUE(host::saveDocumentFile(wide, tmp / "far.json", error)) << error;
+    host::Application::instance().reset();
+
     const auto s = writeSession("wide.session",
                                 "clock 2024-03-07\n"
-                                "new\n"
-                                "path -1.7e308,0 -1.7e308,10\n"
-                                "path 1.7e308,0 1.7e308,10\n"
                                 "field turnout 8\n");
-    const Played p = playSessions({s});
+    const Played p = playSessions({s}, {"--open", (tmp / "far.json").string()});
     EXPECT_EQ(p.status, 1);
     EXPECT_EQ(p.err, s.string() +
                          ": cannot write OUT/wide.svg: the plan's extent is too large: its width or height is not a "
                          "finite number\n");
     EXPECT_FALSE(fs::exists(outDir() / "wide.svg"));
     EXPECT_EQ(p.lines().back(), "document: OUT/wide.json");
-    std::string error;
     const auto doc = host::readDocumentFile(outDir() / "wide.json", error);
     ASSERT_TRUE(doc) << error;
     EXPECT_EQ(doc->pathCount(), 2u);
     expectPreferencesSavedAtQuit();
+}
+
+// Art drawn out to the farthest coordinates a session gives, by a tool and joined onto a path of
+// the user's, is saved, exported and written as the plan, and its document opens again.
+TEST_F(PlanFiles, ArtAtTheFarthestCoordinatesASessionGivesIsSavedWhole) {
+    const auto s = writeSession("far.session",
+                                "clock 2024-03-07\n"
+                                "new\n"
+                                "tool line\n"
+                                "down -1e9,0\n"
+                                "drag 1e9,0\n"
+                                "up 1e9,0\n"
+                                "path -1e9,1e9 1e9,1e9\n"
+                                "down 1e9,1e9\n"
+                                "drag 1e9,-1e9\n"
+                                "up 1e9,-1e9\n"
+                                "save far-saved.json\n"
+                                "export far-saved.svg\n");
+    const Played p = playSessions({s});
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.err, "");
+    for (const char* file : {"far-saved.json", "far.json"}) {
+        std::string error;
+        const auto doc = host::readDocumentFile(outDir() / file, error);
+        ASSERT_TRUE(doc) << file << ": " << error;
+        ASSERT_EQ(doc->pathCount(), 2u);
+        // The join carries the user's path on as far as the drag went.
+        EXPECT_POINT_NEAR(doc->paths()[0]->segs().front().p, hdi::core::ArtboardPoint(3e9, 1e9));
+        EXPECT_EQ(doc->paths()[0]->segs().back().p, hdi::core::ArtboardPoint(-1e9, 1e9));
+        EXPECT_EQ(doc->paths()[1]->segs().front().p, hdi::core::ArtboardPoint(-1e9, 0));
+    }
+    EXPECT_TRUE(fs::exists(outDir() / "far-saved.svg"));
+    EXPECT_TRUE(fs::exists(outDir() / "far.svg"));
 }
 
 std::string shellQuoted(const std::string& s) { return "'" + replaceAll(s, "'", "'\\''") + "'"; }

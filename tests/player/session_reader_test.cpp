@@ -15,6 +15,8 @@
 namespace player_test {
 namespace {
 
+using namespace std::string_literals;
+
 using player::Verb;
 
 player::Session read(const std::string& text, std::vector<player::SessionError>& errors) {
@@ -133,12 +135,71 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"clock 2024-02-30", "bad date \"2024-02-30\": write it YYYY-MM-DD [HH:MM[:SS]]"},
         BadLine{"clock 2024-03-07 noon", "bad date \"2024-03-07 noon\": write it YYYY-MM-DD [HH:MM[:SS]]"},
         BadLine{"clock 2024-03-07 10:00 UTC", "bad date \"2024-03-07 10:00 UTC\": write it YYYY-MM-DD [HH:MM[:SS]]"},
-        BadLine{"zoom 0", "the zoom must be above 0"}, BadLine{"snap off 3", "expected: snap on [PIXELS] | snap off"},
+        BadLine{"snap off 3", "expected: snap on [PIXELS] | snap off"},
         BadLine{"server status 99 x", "bad status \"99\": a whole number from 100 to 599"},
         BadLine{"host-version 17.5", "bad host version \"17.5\": a whole number from 1 to 999"},
         BadLine{"show everything", "bad thing to show \"everything\": expected panel|annotation|cursor|art"},
         BadLine{"close now", "expected: close"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+// What a document could never carry is refused where the session is read, not at the save after
+// it was drawn: a point beyond the coordinates the drawing's arithmetic holds, a view or snapping
+// reach that would take a length past them, and a text that is not UTF-8.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, SessionReaderErrors,
+    testing::Values(BadLine{"down -1e308,0", "bad point \"-1e308,0\": a coordinate lies beyond ±1,000,000,000 points"},
+                    BadLine{"drag 0,1000000000.5",
+                            "bad point \"0,1000000000.5\": a coordinate lies beyond ±1,000,000,000 points"},
+                    BadLine{"up 1e10,0 shift", "bad point \"1e10,0\": a coordinate lies beyond ±1,000,000,000 points"},
+                    BadLine{"move 0,-2e9", "bad point \"0,-2e9\": a coordinate lies beyond ±1,000,000,000 points"},
+                    BadLine{"path 0,0 -1.7e308,0 1.7e308,0",
+                            "bad point \"-1.7e308,0\": a coordinate lies beyond ±1,000,000,000 points"},
+                    BadLine{"zoom 2 1e12,0", "bad point \"1e12,0\": a coordinate lies beyond ±1,000,000,000 points"},
+                    BadLine{"zoom 0", "bad zoom \"0\": from 0.001 to 1,000 pixels per point"},
+                    BadLine{"zoom -2", "bad zoom \"-2\": from 0.001 to 1,000 pixels per point"},
+                    BadLine{"zoom 1e-300", "bad zoom \"1e-300\": from 0.001 to 1,000 pixels per point"},
+                    BadLine{"zoom 1000.5", "bad zoom \"1000.5\": from 0.001 to 1,000 pixels per point"},
+                    BadLine{"snap on 0", "bad snapping tolerance \"0\": above 0 and at most 1,000 pixels"},
+                    BadLine{"snap on 1e300", "bad snapping tolerance \"1e300\": above 0 and at most 1,000 pixels"},
+                    BadLine{"constrain 1e300", "bad constrain angle \"1e300\": from -360 to 360 degrees"},
+                    BadLine{"constrain -360.5", "bad constrain angle \"-360.5\": from -360 to 360 degrees"},
+                    BadLine{"new Plan\xff", "the text is not UTF-8: \"Plan\\xff\""},
+                    BadLine{"user Ann \xc3", "the text is not UTF-8: \"Ann \\xc3\""},
+                    BadLine{"organisation \xed\xa0\x80", "the text is not UTF-8: \"\\xed\\xa0\\x80\""},
+                    BadLine{"field scale 1/4\x9b", "the text is not UTF-8: \"1/4\\x9b\""},
+                    BadLine{"choose radius 24\xfe", "the text is not UTF-8: \"24\\xfe\""},
+                    BadLine{"button Defaults\xc0\xaf", "the text is not UTF-8: \"Defaults\\xc0\\xaf\""},
+                    BadLine{"menu Tool Palettes > Rail\xff", "the text is not UTF-8: \"Tool Palettes > Rail\\xff\""},
+                    BadLine{"respond About\xff: return", "the text is not UTF-8: \"About\\xff\""},
+                    BadLine{"respond About: click O\xff", "the text is not UTF-8: \"O\\xff\""},
+                    BadLine{"respond About: type 8\xff; end", "the text is not UTF-8: \"8\\xff\""},
+                    BadLine{"respond About: replace \xf8; end", "the text is not UTF-8: \"\\xf8\""}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+// The bounds themselves are taken, and so are a file's name and a web server's answer of any
+// bytes: a file name on Linux may be any bytes, and the update check drops what is not UTF-8.
+TEST(SessionReader, TakesEveryValueUpToTheBoundsAndAnyBytesWhereNoTextIsKept) {
+    std::vector<player::SessionError> errors;
+    const player::Session s = read(
+        "path -1e9,1e9 1e9,-1e9\n"
+        "down -1000000000,0\n"
+        "zoom 0.001 1e9,-1e9\n"
+        "zoom 1000\n"
+        "snap on 1000\n"
+        "constrain -360\n"
+        "constrain 360\n"
+        "new Gleis 7 \xc2\xb0 \xe2\x86\x92\n"
+        "save plan\xff.json\n"
+        "server answer 17.0 \xff\xfe\n",
+        errors);
+    ASSERT_TRUE(errors.empty()) << errors.front().text();
+    ASSERT_EQ(s.actions.size(), 10u);
+    EXPECT_EQ(s.actions[0].points[1], hdi::core::ArtboardPoint(1e9, -1e9));
+    EXPECT_EQ(s.actions[2].number, 0.001);
+    EXPECT_EQ(s.actions[5].number, -360);
+    EXPECT_EQ(s.actions[8].text, "plan\xff.json");
+    EXPECT_EQ(s.actions[9].text, "17.0 \xff\xfe");
+}
 
 // A session saved by an editor that marks its text as UTF-8 reads as the same session.
 TEST(SessionReader, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
