@@ -201,6 +201,23 @@ TEST(SessionReader, TakesEveryValueUpToTheBoundsAndAnyBytesWhereNoTextIsKept) {
     EXPECT_EQ(s.actions[9].text, "17.0 \xff\xfe");
 }
 
+// A NUL is an ordinary byte of its line: it ends neither the line nor the file, so what follows
+// it is read, to the file's end.
+TEST(SessionReader, ANulEndsNothing) {
+    const testing_support::TempDir tmp;
+    const std::filesystem::path file = tmp / "nul.session";
+    testing_support::writeFile(file, "new A\0B\njump\nkey 9\0 \n\0"s);
+    std::vector<player::SessionError> errors;
+    const std::optional<player::Session> s = player::readSession(file, errors);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->actions.size(), 1u);
+    EXPECT_EQ(s->actions[0].text, "A\0B"s);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].text(), file.string() + ":2: unknown verb \"jump\"");
+    EXPECT_EQ(errors[1].text(), file.string() + ":3: bad key \"9\\u0000\": expected 4|5|6|8|left|right|up|down");
+    EXPECT_EQ(errors[2].text(), file.string() + ":4: unknown verb \"\\u0000\"");
+}
+
 // A session saved by an editor that marks its text as UTF-8 reads as the same session.
 TEST(SessionReader, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
     std::vector<player::SessionError> errors;
