@@ -1,6 +1,9 @@
 // The player's session reader on any bytes: no crash, every action and error on a line of the
 // text, every bad line reported once up to the reader's limit (then "too many errors", and
-// nothing read after it), and the same reading with Windows line ends.
+// nothing read after it), and the same reading with Windows line ends. What it takes lies within
+// what a document carries (points within the coordinates' bound, kept texts UTF-8), and no
+// error carries a byte a terminal would act on.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,12 +11,26 @@
 #include <string_view>
 #include <vector>
 
+#include "host/Quote.h"
 #include "player/Session.h"
 
 namespace {
 
 void require(bool condition) {
     if (!condition) std::abort();
+}
+
+bool isUtf8(std::string_view text) {
+    char32_t code = 0;
+    for (std::size_t length = 0; !text.empty(); text.remove_prefix(length))
+        if ((length = host::utf8Character(text, code)) == 0) return false;
+    return true;
+}
+
+// File names may be any bytes, and the update server's answer is played as it is written.
+bool keepsText(player::Verb verb) {
+    using player::Verb;
+    return verb != Verb::Open && verb != Verb::Save && verb != Verb::Export && verb != Verb::Server;
 }
 
 }  // namespace
@@ -35,10 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             a.verb == player::Verb::Move)
             require(a.points.size() == 1);
         if (a.verb == player::Verb::Respond) require(!a.steps.empty() && !a.title.empty());
+        for (const auto& p : a.points) require(std::fabs(p.x) <= 1e9 && std::fabs(p.y) <= 1e9);
+        if (a.verb == player::Verb::Zoom) require(a.number >= 0.001 && a.number <= 1000);
+        if (keepsText(a.verb)) require(isUtf8(a.text) && isUtf8(a.title));
+        for (const player::DialogStep& step : a.steps) require(isUtf8(step.text));
     }
     previous = 0;
     for (const player::SessionError& e : errors) {
         require(e.line > previous && e.line <= lines && !e.what.empty());
+        require(host::printable(e.text()) == e.text());
         previous = e.line;
         for (const player::Action& a : s.actions) require(a.line != e.line);
     }
