@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "ShortestNumber.h"
 #include "host/AtomicFile.h"
 #include "host/Document.h"
 #include "host/Quote.h"
@@ -242,16 +243,9 @@ std::string document(const Document& doc, const SvgOptions& options) {
 }  // namespace
 
 std::string svgNumber(double v) {
-    // Room for the largest double in fixed notation: 309 digits, a sign, a point and four decimals.
-    char buf[328];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    return s;
+    std::string text;
+    appendShortestNumber(text, v);
+    return text;
 }
 
 bool exportSvg(const Document& doc, std::string& svg, std::string& error, const SvgOptions& options) {

@@ -28,7 +28,9 @@ struct SvgOptions {
 // extent is wider or taller than the largest number.
 bool exportSvg(const Document& doc, std::string& svg, std::string& error, const SvgOptions& options = {});
 
-// A number as the export writes it: at most four decimals, no trailing zeros, no negative zero.
+// A number as the export writes it: the shortest text that reads back as the same number, an
+// exponent where that is shorter ("9e307", "1e-7", no plus sign or leading zeros), negative zero
+// as "-0". Each is a number of SVG's grammar, in path data and in attributes alike.
 std::string svgNumber(double value);
 
 // Saves the document's SVG atomically (the old file stays whole until the new one replaces it),
