@@ -1,5 +1,6 @@
 // SVG plans as written: numbers in their shortest text that reads back exactly, so that a plan is
-// never larger than its document file.
+// never larger than its document file, and the text streamed into the file as it is made, a
+// refusal found on the way leaving the old file as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,88 @@ TEST_F(SvgWriting, APlanOfLargeNumbersIsNoLargerThanItsDocumentFile) {
     ASSERT_TRUE(host::saveDocumentFile(*doc, tmp / "plan.json", error)) << error;
     ASSERT_TRUE(testing_support::wroteSvg(*doc, tmp / "plan.svg"));
     EXPECT_LE(std::filesystem::file_size(tmp / "plan.svg"), std::filesystem::file_size(tmp / "plan.json"));
+}
+
+// Some 3.5 MB of plan: a few pieces of what the writer hands on.
+void addManyPaths(host::Document& doc) {
+    for (int i = 0; i < 10000; ++i) {
+        std::vector<ArtboardPoint> points;
+        for (int k = 0; k < 10; ++k) points.emplace_back(i + k / 3.0, k + 0.5);
+        doc.addPath(host::cornerAnchors(points));
+    }
+}
+
+TEST_F(SvgWriting, TheTextIsHandedOnInPiecesAndTheFileHoldsExactlyIt) {
+    addManyPaths(*doc);
+    std::size_t total = 0, largest = 0;
+    std::string error;
+    ASSERT_TRUE(host::exportSvg(
+        *doc,
+        [&](std::string_view piece) {
+            total += piece.size();
+            largest = std::max(largest, piece.size());
+            return true;
+        },
+        error))
+        << error;
+    EXPECT_GT(total, 2u << 20);
+    EXPECT_LT(largest, 2u << 20) << "the plan is never held whole";
+    ASSERT_TRUE(testing_support::wroteSvg(*doc, tmp / "plan.svg"));
+    const std::string file = readFile(tmp / "plan.svg");
+    EXPECT_EQ(file.size(), total);
+    EXPECT_TRUE(file == testing_support::svgOf(*doc));
+}
+
+TEST_F(SvgWriting, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
+    addManyPaths(*doc);
+    // On top, so written last, after pieces of the plan have gone to the file.
+    ArtObject* last = doc->addPath(host::cornerAnchors({{0, 0}, {5, 5}}));
+    hdi::core::PathStyle style;
+    style.strokeVisible = true;
+    style.stroke.width = std::numeric_limits<double>::infinity();
+    doc->setStyle(last, style);
+    const std::string why = "layers[0].art[0]: holds a number that is not finite";
+
+    std::size_t handedOn = 0;
+    std::string error;
+    EXPECT_FALSE(host::exportSvg(
+        *doc,
+        [&handedOn](std::string_view piece) {
+            handedOn += piece.size();
+            return true;
+        },
+        error));
+    EXPECT_GT(handedOn, 1u << 20);
+    EXPECT_EQ(error, why);
+
+    const auto plans = tmp / "plans";
+    std::filesystem::create_directories(plans);
+    writeFile(plans / "plan.svg", "the old plan");
+    error.clear();
+    EXPECT_FALSE(host::writeSvg(*doc, plans / "plan.svg", error));
+    EXPECT_EQ(error, why);
+    EXPECT_EQ(readFile(plans / "plan.svg"), "the old plan");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(plans), std::filesystem::directory_iterator()), 1);
+
+    // Nor is a folder made for a plan that is refused.
+    error.clear();
+    EXPECT_FALSE(host::writeSvg(*doc, tmp / "new" / "plan.svg", error));
+    EXPECT_EQ(error, why);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "new"));
+}
+
+// The extent is known before anything is written, but a number that is not finite is still the
+// fault named first, as it is found first when the plan is made.
+TEST_F(SvgWriting, ANumberThatIsNotFiniteIsNamedBeforeAnExtentTooLarge) {
+    line({{-1.7e308, 0}, {-1.7e308, 10}});
+    ArtObject* wide = line({{1.7e308, 0}, {1.7e308, 10}});
+    hdi::core::PathStyle style;
+    style.strokeVisible = true;
+    style.stroke.dash.values = {4, std::nan("")};
+    doc->setStyle(wide, style);
+    std::string svg, error;
+    EXPECT_FALSE(host::exportSvg(*doc, svg, error));
+    EXPECT_EQ(error, "layers[0].art[0]: holds a number that is not finite");
 }
 
 }  // namespace
