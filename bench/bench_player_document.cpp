@@ -1,14 +1,18 @@
-// A user's large plan through the player as a whole process: railwright-play opens a document of
-// 100,000 two-anchor track paths with --open, runs an empty session and writes the plan (its SVG
-// and its JSON document), beside python3 reading the same text with json.loads and writing it
-// back with json.dumps. Each iteration is one process from start to exit, timed by the wall
-// clock; the peak memory of the process is reported against the file's size.
+// A user's large plan through the player as a whole process: railwright-play opens a document
+// with --open, runs an empty session and writes the plan (its SVG and its JSON document), beside
+// python3 reading the same text with json.loads and writing it back with json.dumps. The
+// documents: 100,000 two-anchor track paths, and some 22 MiB of long curved paths whose every
+// coordinate lies near the largest numbers (about +-9e307). Each iteration is one process from
+// start to exit, timed by the wall clock; the peak memory of the process is reported against the
+// file's size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,22 +33,26 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPaths = 100000;
+// Anchors of the large-numbers document, in paths of the most anchors a document file lets a
+// path have.
+constexpr int kLargeNumberAnchors = 142000;
+constexpr int kMaxPathAnchors = 32767;
 
-// The benchmark's folder with the document, an empty session and the plans.
+// The benchmark's folder with a document, an empty session and the plans.
 struct Workspace {
     fs::path dir;
     fs::path document;
     fs::path session;
     std::uintmax_t documentBytes = 0;
 
-    Workspace() {
+    Workspace(const std::string& name, void (*fill)(host::Document&)) {
         std::string pattern = (fs::temp_directory_path() / "rw-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         dir = pattern;
-        document = dir / "plan-100k.json";
+        document = dir / name;
         session = dir / "plan.session";
         std::ofstream(session) << "# opens, and writes the plan\n";
-        makeDocument();
+        makeDocument(fill);
         documentBytes = fs::file_size(document);
     }
     ~Workspace() {
@@ -52,31 +60,64 @@ struct Workspace {
         fs::remove_all(dir, ignored);
     }
 
-    // Track pieces as the tools draw them: two corner anchors, a black stroke 0.75 points wide,
-    // coordinates as a drag leaves them (no round numbers).
-    void makeDocument() const {
-        auto& app = host::Application::instance();
-        app.reset();
-        host::Document& doc = app.newDocument("Large plan");
-        std::mt19937 rng(11);
-        std::uniform_real_distribution<double> pos(0.0, 20000.0), dir(0.0, 6.283185307179586);
-        hdi::core::PathStyle style;
-        style.strokeVisible = true;
-        style.stroke.width = 0.75;
-        style.stroke.color = hdi::core::ArtColor(1.0);
-        for (int i = 0; i < kPaths; ++i) {
-            const hdi::core::ArtboardPoint a(pos(rng), pos(rng));
-            ArtObject* path = doc.addPath(host::cornerAnchors({a, a.move(36.0, hdi::core::Angle(dir(rng)))}));
-            doc.setStyle(path, style);
+    // Made in a process of its own: a process started from this one counts this one's memory in
+    // its peak, so this one keeps no document.
+    void makeDocument(void (*fill)(host::Document&)) const {
+        const pid_t maker = fork();
+        if (maker < 0) std::abort();
+        if (maker == 0) {
+            host::Document& doc = host::Application::instance().newDocument("Large plan");
+            fill(doc);
+            std::string error;
+            _exit(host::saveDocumentFile(doc, document, error) ? 0 : 1);
         }
-        std::string error;
-        if (!host::saveDocumentFile(doc, document, error)) std::abort();
-        app.reset();
+        int status = 0;
+        if (waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
     }
 };
 
-const Workspace& workspace() {
-    static const Workspace w;
+// Track pieces as the tools draw them: two corner anchors, a black stroke 0.75 points wide,
+// coordinates as a drag leaves them (no round numbers).
+void trackPieces(host::Document& doc) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> pos(0.0, 20000.0), dir(0.0, 6.283185307179586);
+    hdi::core::PathStyle style;
+    style.strokeVisible = true;
+    style.stroke.width = 0.75;
+    style.stroke.color = hdi::core::ArtColor(1.0);
+    for (int i = 0; i < kPaths; ++i) {
+        const hdi::core::ArtboardPoint a(pos(rng), pos(rng));
+        ArtObject* path = doc.addPath(host::cornerAnchors({a, a.move(36.0, hdi::core::Angle(dir(rng)))}));
+        doc.setStyle(path, style);
+    }
+}
+
+// Curves whose anchors and handles all lie between 8e307 and 8.9e307 either side of zero, so that
+// the plan's span stays a finite number.
+void largeNumbers(host::Document& doc) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> magnitude(8.0e307, 8.9e307);
+    std::bernoulli_distribution negative;
+    const auto number = [&] { return negative(rng) ? -magnitude(rng) : magnitude(rng); };
+    const auto point = [&] { return hdi::core::ArtboardPoint(number(), number()); };
+    hdi::core::PathStyle style;
+    style.strokeVisible = true;
+    style.stroke.width = 1.0;
+    style.stroke.color = hdi::core::ArtColor(1.0);
+    for (int left = kLargeNumberAnchors; left > 0; left -= kMaxPathAnchors) {
+        std::vector<hdi::core::ArtboardSegPoint> anchors;
+        for (int i = 0; i < std::min(left, kMaxPathAnchors); ++i) anchors.emplace_back(point(), point(), point(), true);
+        doc.setStyle(doc.addPath(anchors), style);
+    }
+}
+
+const Workspace& trackWorkspace() {
+    static const Workspace w("plan-100k.json", trackPieces);
+    return w;
+}
+
+const Workspace& largeNumbersWorkspace() {
+    static const Workspace w("plan-large-numbers.json", largeNumbers);
     return w;
 }
 
@@ -102,8 +143,7 @@ bool runProcess(const std::vector<std::string>& args, double& seconds, long& pea
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void measure(benchmark::State& state, const std::vector<std::string>& command) {
-    const Workspace& w = workspace();
+void measure(benchmark::State& state, const Workspace& w, const std::vector<std::string>& command) {
     long peakKiB = 0;
     for (auto _ : state) {
         double seconds = 0.0;
@@ -118,22 +158,32 @@ void measure(benchmark::State& state, const std::vector<std::string>& command) {
     state.counters["peak_per_file"] = static_cast<double>(peakKiB) * 1024.0 / static_cast<double>(w.documentBytes);
 }
 
-void BM_PlayerOpenSaveExport(benchmark::State& state) {
-    const Workspace& w = workspace();
-    measure(state, {RW_PLAYER_EXE, w.session.string(), "--open", w.document.string(), "-o", (w.dir / "out").string(),
-                    "--prefs-root", (w.dir / "preferences").string()});
+void player(benchmark::State& state, const Workspace& w) {
+    measure(state, w,
+            {RW_PLAYER_EXE, w.session.string(), "--open", w.document.string(), "-o", (w.dir / "out").string(),
+             "--prefs-root", (w.dir / "preferences").string()});
+    std::error_code failed;
+    const std::uintmax_t svgBytes = fs::file_size(w.dir / "out" / "plan.svg", failed);
+    if (!failed) state.counters["svg_per_file"] = static_cast<double>(svgBytes) / static_cast<double>(w.documentBytes);
 }
 
-void BM_PythonJsonLoadsDumps(benchmark::State& state) {
-    const Workspace& w = workspace();
-    measure(state, {"python3", "-c",
-                    "import json, sys\n"
-                    "text = open(sys.argv[1], encoding='utf-8').read()\n"
-                    "json.dumps(json.loads(text))\n",
-                    w.document.string()});
+void python(benchmark::State& state, const Workspace& w) {
+    measure(state, w,
+            {"python3", "-c",
+             "import json, sys\n"
+             "text = open(sys.argv[1], encoding='utf-8').read()\n"
+             "json.dumps(json.loads(text))\n",
+             w.document.string()});
 }
+
+void BM_PythonJsonLoadsDumps(benchmark::State& state) { python(state, trackWorkspace()); }
+void BM_PlayerOpenSaveExport(benchmark::State& state) { player(state, trackWorkspace()); }
+void BM_PythonJsonLoadsDumpsLargeNumbers(benchmark::State& state) { python(state, largeNumbersWorkspace()); }
+void BM_PlayerOpenSaveExportLargeNumbers(benchmark::State& state) { player(state, largeNumbersWorkspace()); }
 
 BENCHMARK(BM_PythonJsonLoadsDumps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlayerOpenSaveExport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PythonJsonLoadsDumpsLargeNumbers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlayerOpenSaveExportLargeNumbers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

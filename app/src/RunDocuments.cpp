@@ -1,5 +1,8 @@
 // The verbs on documents and their art, and what the user looks at.
 #include "Run.h"
+
+#include <cstdio>
+
 #include "host/Application.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
@@ -14,8 +17,20 @@ namespace {
 
 using hdi::core::ArtboardPoint;
 
-// Numbers as the plan's SVG writes them.
-std::string num(double v) { return host::svgNumber(v); }
+// Numbers as the player shows them, rounded for reading: at most four decimals, no trailing
+// zeros, no negative zero. (The plan's files keep every digit.)
+std::string num(double v) {
+    // Room for the largest double in fixed notation: 309 digits, a sign, a point and four decimals.
+    char buf[328];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
 
 std::string point(const ArtboardPoint& p) { return "(" + num(p.x) + ", " + num(p.y) + ")"; }
 std::string point(const hdi::core::Point& p) { return "(" + num(p.x) + ", " + num(p.y) + ")"; }

@@ -68,14 +68,16 @@ TEST_F(PlayerProcess, ReplaysASessionAndWritesItsPlan) {
     // The plan as SVG: the main line grown by the straight leg, the route, and the curve.
     const std::string svg = testing_support::readFile(outDir() / "siding.svg");
     EXPECT_NE(svg.find("<title>Siding</title>"), std::string::npos);
-    EXPECT_NE(
-        svg.find("<path d=\"M0 100 L300 100 L318.077 100\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>"),
-        std::string::npos)
+    EXPECT_NE(svg.find("<path d=\"M0 100 L300 100 L318.076965625 100\" fill=\"none\" stroke=\"#000000\" "
+                       "stroke-width=\"1\"/>"),
+              std::string::npos)
         << svg;
-    EXPECT_NE(svg.find("M300 100 C305.7926 100 312.6254 100.6023 317.9773 101.4989"), std::string::npos) << svg;
-    EXPECT_NE(
-        svg.find("M0 200 C19.8823 200 36 183.8823 36 164\" fill=\"none\" stroke=\"#000000\" stroke-width=\"0.75\""),
-        std::string::npos)
+    EXPECT_NE(svg.find("M300 100 C305.79261875 100 312.6254125 100.60225416666667 317.9772953125 101.49890208333333"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("M0 200 C19.882250993908563 200 36 183.88225099390857 36 164\" fill=\"none\" "
+                       "stroke=\"#000000\" stroke-width=\"0.75\""),
+              std::string::npos)
         << svg;
 
     // The document, as outside tools read it.

@@ -1,13 +1,12 @@
 // The document file's writer: the document written straight into one text, numbers in their
 // shortest form that reads back exactly, texts escaped as JSON escapes them.
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "DocumentFormat.h"
+#include "ShortestNumber.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
 #include "host/Quote.h"
@@ -159,25 +158,12 @@ private:
         out_ += '"';
     }
 
-    // The shortest text that reads back as the same number: a whole number without a fraction,
-    // an exponent without its plus sign and leading zeros. Negative zero keeps its fraction, which
-    // makes it read back as a fractional number, signed.
+    // The shortest text that reads back as the same number. Negative zero keeps its fraction,
+    // which makes it read back as a fractional number, signed.
     void number(double value) {
         if (!std::isfinite(value)) fail("holds a number that is not finite");
-        if (value == 0.0) return raw(std::signbit(value) ? "-0.0" : "0");
-        char buffer[32];
-        char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        if (char* e = static_cast<char*>(std::memchr(buffer, 'e', static_cast<std::size_t>(end - buffer)))) {
-            char* to = e + 1;
-            const char* from = to;
-            if (*from == '+') ++from;
-            else if (*from == '-') *to++ = *from++;
-            while (*from == '0' && from + 1 < end) ++from;
-            const auto digits = static_cast<std::size_t>(end - from);
-            std::memmove(to, from, digits);
-            end = to + digits;
-        }
-        out_.append(buffer, end);
+        if (value == 0.0 && std::signbit(value)) return raw("-0.0");
+        appendShortestNumber(out_, value);
     }
 
     void point(const ArtboardPoint& p) {

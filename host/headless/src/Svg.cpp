@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "ShortestNumber.h"
 #include "host/AtomicFile.h"
 #include "host/Document.h"
 #include "host/Quote.h"
@@ -24,12 +25,11 @@ struct Refusal {
     std::string why;
 };
 
-std::string num(double v) {
-    if (!std::isfinite(v)) throw NotFinite{};
-    return svgNumber(v);
-}
+// The sink failed to take a piece: the file's side knows why.
+struct SinkFailed {};
 
-std::string point(const ArtboardPoint& p) { return num(p.x) + " " + num(p.y); }
+// The text goes to the sink in pieces of about this size, so a large plan is never held whole.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
 // Whether XML 1.0 lets a document hold the character.
 bool xmlAllows(char32_t code) {
@@ -44,9 +44,7 @@ enum class XmlPlace { Content, Attribute };
 // UTF-8 (the file declares UTF-8). A CR is written as a reference, which a parser keeps where a
 // raw one would become a line feed; in an attribute value so are tab and LF, which its
 // normalisation would turn into spaces.
-std::string xmlText(std::string_view text, XmlPlace place) {
-    std::string out;
-    out.reserve(text.size());
+void appendXmlText(std::string& out, std::string_view text, XmlPlace place) {
     while (!text.empty()) {
         char32_t code = 0;
         const std::size_t length = utf8Character(text, code);
@@ -68,11 +66,7 @@ std::string xmlText(std::string_view text, XmlPlace place) {
         }
         text.remove_prefix(length);
     }
-    return out;
 }
-
-std::string content(std::string_view text) { return xmlText(text, XmlPlace::Content); }
-std::string attribute(std::string_view text) { return xmlText(text, XmlPlace::Attribute); }
 
 std::string colour(const ArtColor& c) {
     auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
@@ -89,49 +83,7 @@ std::string colour(const ArtColor& c) {
     return buf;
 }
 
-std::string pathData(const ArtObject* path) {
-    const auto& s = path->segs();
-    std::string d = "M";
-    d += point(s[0].p);
-    auto segment = [&](const hdi::core::ArtboardSegPoint& a, const hdi::core::ArtboardSegPoint& b) {
-        if (a.out == a.p && b.in == b.p) d += " L" + point(b.p);
-        else d += " C" + point(a.out) + " " + point(b.in) + " " + point(b.p);
-    };
-    for (std::size_t i = 1; i < s.size(); ++i) segment(s[i - 1], s[i]);
-    if (path->closed() && s.size() > 1) {
-        segment(s.back(), s.front());
-        d += " Z";
-    }
-    return d;
-}
-
-std::string pathElement(const ArtObject* path) {
-    const auto& st = path->style();
-    std::string e = "<path d=\"" + pathData(path) + "\"";
-    e += " fill=\"" + (st.fillVisible ? colour(st.fill.color) : std::string("none")) + "\"";
-    if (st.fillVisible && st.evenOdd) e += " fill-rule=\"evenodd\"";
-    if (st.strokeVisible) {
-        e += " stroke=\"" + colour(st.stroke.color) + "\" stroke-width=\"" + num(st.stroke.width) + "\"";
-        if (!st.stroke.dash.values.empty()) {
-            std::string dash;
-            for (double v : st.stroke.dash.values) {
-                if (!dash.empty()) dash += ',';
-                dash += num(v);
-            }
-            e += " stroke-dasharray=\"" + dash + "\"";
-            if (st.stroke.dash.offset != 0.0) e += " stroke-dashoffset=\"" + num(st.stroke.dash.offset) + "\"";
-        }
-        constexpr const char* kCaps[] = {"butt", "round", "square"};
-        constexpr const char* kJoins[] = {"miter", "round", "bevel"};
-        if (st.stroke.cap != hdi::core::ButtCap)
-            e.append(" stroke-linecap=\"").append(kCaps[st.stroke.cap]).append("\"");
-        if (st.stroke.join != hdi::core::MiterJoin)
-            e.append(" stroke-linejoin=\"").append(kJoins[st.stroke.join]).append("\"");
-    } else {
-        e += " stroke=\"none\"";
-    }
-    return e + "/>";
-}
+std::string rgb(const hdi::core::Color& c) { return colour(ArtColor::rgb(c.r, c.g, c.b)); }
 
 // Where art is, as the document file names it ("layers[0].art[2].art[0]"). Worked out only for a
 // refusal, so that writing pays nothing for it.
@@ -156,124 +108,267 @@ void extend(Box& box, bool& any, const Box& b) {
     any = true;
 }
 
-// Writes art bottom-most first, so later elements paint over earlier ones as in the document.
-void writeArt(const Document& doc, const ArtObject* art, std::string& out, Box& box, bool& any, int depth) {
-    if (art->hidden) return;
-    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    if (art->isPath()) {
-        if (art->segs().empty()) return;
-        try {
-            out += indent + pathElement(art) + "\n";
-        } catch (const NotFinite&) {
-            throw Refusal{placeOf(doc, art) + ": holds a number that is not finite"};
-        }
-        extend(box, any, art->bounds());
-        return;
-    }
-    out += indent + "<g>\n";
-    for (const ArtObject* c = art->lastChild; c; c = c->prev) writeArt(doc, c, out, box, any, depth + 1);
-    out += indent + "</g>\n";
-}
-
 // Heights of the host's annotation fonts in view pixels; a line advances by 1.25 of it.
 constexpr int kSmallFontType = 5;
 double fontPixels(int font) { return font == kSmallFontType ? 9.0 : 12.0; }
 
-std::string rgb(const hdi::core::Color& c) { return colour(ArtColor::rgb(c.r, c.g, c.b)); }
-
-// One text line by line from its top-left corner, placed through the view. The box grows by an
-// estimate of the text's extent (0.6 of the height per character).
-void writeAnnotation(const Document& doc, const AnnotationText& t, std::string& out, Box& box, bool& any) {
+// Calls draw(line, at, size) for each line of the text: where its top-left corner lies, placed
+// through the view, and its font size in points.
+template <typename Draw>
+void forEachLine(const Document& doc, const AnnotationText& t, Draw draw) {
     const double size = doc.viewPixelsToPoints(fontPixels(t.font));
     ArtboardPoint at = doc.viewToArtwork(t.at);
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = t.text.find_first_of("\r\n", start);
-        const std::string line = t.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        out += "    <text x=\"" + num(at.x) + "\" y=\"" + num(at.y) + "\" font-size=\"" + num(size) + "\" fill=\"" +
-               rgb(t.color) + "\"";
-        if (t.color.a < 1.0) out += " fill-opacity=\"" + num(t.color.a) + "\"";
-        out += " dominant-baseline=\"hanging\">" + content(line) + "</text>\n";
-        extend(box, any, {at.x, at.y, at.x + 0.6 * size * static_cast<double>(line.size()), at.y + size});
+        const std::string_view line =
+            std::string_view(t.text).substr(start, end == std::string::npos ? end : end - start);
+        draw(line, at, size);
         at.y += 1.25 * size;
         if (end == std::string::npos) break;
         start = end + 1;
     }
 }
 
-std::string annotationLayer(const Document& doc, const std::vector<AnnotationText>& texts, Box& box, bool& any) {
-    std::string out = "  <g id=\"Annotations\">\n";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        try {
-            writeAnnotation(doc, texts[i], out, box, any);
-        } catch (const NotFinite&) {
-            throw Refusal{"annotations[" + std::to_string(i) + "]: holds a number that is not finite"};
-        }
-    }
-    return out + "  </g>\n";
+// A line's box is an estimate of the text's extent: 0.6 of the height per character.
+Box lineBox(std::string_view line, const ArtboardPoint& at, double size) {
+    return {at.x, at.y, at.x + 0.6 * size * static_cast<double>(line.size()), at.y + size};
 }
 
-std::string document(const Document& doc, const SvgOptions& options) {
-    std::string body;
-    Box box;
-    bool any = false;
-    for (auto it = doc.layers().rbegin(); it != doc.layers().rend(); ++it) {
-        const LayerNode& layer = **it;
-        if (!layer.visible) continue;
-        body += "  <g id=\"" + attribute(layer.title) + "\">\n";
-        for (const ArtObject* c = layer.group->lastChild; c; c = c->prev) writeArt(doc, c, body, box, any, 2);
-        body += "  </g>\n";
+constexpr double kMargin = 10.0;
+
+// Writes the plan to the sink piece by piece. Its extent, which the head of the file states, is
+// taken from the art's bounds before anything is written.
+class SvgWriter {
+public:
+    // Without a sink the text is made and dropped, which finds the numbers that are not finite.
+    SvgWriter(const Document& doc, const SvgOptions& options, const TextSink* sink)
+        : doc_(doc), options_(options), sink_(sink) {}
+
+    void write() {
+        const Box box = extent();
+        const double w = box.right - box.left + 2 * kMargin, h = box.bottom - box.top + 2 * kMargin;
+        // Every coordinate is finite, but their span may be beyond the largest number. A number
+        // that is not finite is named first, so the art is walked, writing nothing, to find one.
+        if (!std::isfinite(w) || !std::isfinite(h)) {
+            SvgWriter(doc_, options_, nullptr).body();
+            throw Refusal{"the plan's extent is too large: its width or height is not a finite number"};
+        }
+        raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+        raw("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"");
+        point({box.left - kMargin, box.top - kMargin});
+        out_ += ' ';
+        point({w, h});
+        raw("\" width=\"");
+        number(w);
+        raw("pt\" height=\"");
+        number(h);
+        raw("pt\">\n");
+        raw("  <title>"), appendXmlText(out_, doc_.name(), XmlPlace::Content), raw("</title>\n");
+        body();
+        raw("</svg>\n");
+        handOn();
     }
-    if (!options.annotations.empty()) body += annotationLayer(doc, options.annotations, box, any);
-    if (!any) box = {0, 0, 100, 100};
-    constexpr double kMargin = 10.0;
-    const double w = box.right - box.left + 2 * kMargin, h = box.bottom - box.top + 2 * kMargin;
-    // Every coordinate is finite, but their span may be beyond the largest number.
-    if (!std::isfinite(w) || !std::isfinite(h))
-        throw Refusal{"the plan's extent is too large: its width or height is not a finite number"};
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" + num(box.left - kMargin) + " " +
-           num(box.top - kMargin) + " " + num(w) + " " + num(h) + "\" width=\"" + num(w) + "pt\" height=\"" + num(h) +
-           "pt\">\n";
-    out += "  <title>" + content(doc.name()) + "</title>\n";
-    return out + body + "</svg>\n";
-}
+
+private:
+    // The box of everything the body draws, grown in the order the body writes it.
+    Box extent() const {
+        Box box;
+        bool any = false;
+        for (auto it = doc_.layers().rbegin(); it != doc_.layers().rend(); ++it) {
+            if (!(*it)->visible) continue;
+            for (const ArtObject* c = (*it)->group->lastChild; c; c = c->prev) extentOf(c, box, any);
+        }
+        for (const AnnotationText& t : options_.annotations)
+            forEachLine(doc_, t, [&](std::string_view line, const ArtboardPoint& at, double size) {
+                extend(box, any, lineBox(line, at, size));
+            });
+        return any ? box : Box{0, 0, 100, 100};
+    }
+
+    static void extentOf(const ArtObject* art, Box& box, bool& any) {
+        if (art->hidden) return;
+        if (art->isPath()) {
+            if (!art->segs().empty()) extend(box, any, art->bounds());
+            return;
+        }
+        for (const ArtObject* c = art->lastChild; c; c = c->prev) extentOf(c, box, any);
+    }
+
+    void body() {
+        for (auto it = doc_.layers().rbegin(); it != doc_.layers().rend(); ++it) {
+            const LayerNode& layer = **it;
+            if (!layer.visible) continue;
+            raw("  <g id=\""), appendXmlText(out_, layer.title, XmlPlace::Attribute), raw("\">\n");
+            for (const ArtObject* c = layer.group->lastChild; c; c = c->prev) art(c, 2);
+            raw("  </g>\n");
+        }
+        if (!options_.annotations.empty()) annotations();
+    }
+
+    void raw(std::string_view piece) { out_.append(piece); }
+
+    void number(double v) {
+        if (!std::isfinite(v)) throw NotFinite{};
+        appendShortestNumber(out_, v);
+    }
+
+    void point(const ArtboardPoint& p) {
+        number(p.x);
+        out_ += ' ';
+        number(p.y);
+    }
+
+    // What is made so far goes to the sink.
+    void handOn() {
+        if (sink_ && !out_.empty() && !(*sink_)(out_)) throw SinkFailed{};
+        out_.clear();
+    }
+    void handOnWhenAPiece() {
+        if (out_.size() >= kPieceBytes) handOn();
+    }
+
+    // Writes art bottom-most first, so later elements paint over earlier ones as in the document.
+    void art(const ArtObject* art, int depth) {
+        if (art->hidden) return;
+        const std::size_t indent = static_cast<std::size_t>(depth) * 2;
+        if (art->isPath()) {
+            if (art->segs().empty()) return;
+            try {
+                out_.append(indent, ' ');
+                path(art);
+                out_ += '\n';
+            } catch (const NotFinite&) {
+                throw Refusal{placeOf(doc_, art) + ": holds a number that is not finite"};
+            }
+            handOnWhenAPiece();
+            return;
+        }
+        out_.append(indent, ' ');
+        raw("<g>\n");
+        for (const ArtObject* c = art->lastChild; c; c = c->prev) this->art(c, depth + 1);
+        out_.append(indent, ' ');
+        raw("</g>\n");
+    }
+
+    void path(const ArtObject* path) {
+        raw("<path d=\"");
+        pathData(path);
+        raw("\" fill=\"");
+        const auto& st = path->style();
+        raw(st.fillVisible ? colour(st.fill.color) : std::string("none"));
+        raw("\"");
+        if (st.fillVisible && st.evenOdd) raw(" fill-rule=\"evenodd\"");
+        if (!st.strokeVisible) return raw(" stroke=\"none\"/>");
+        raw(" stroke=\""), raw(colour(st.stroke.color)), raw("\" stroke-width=\""), number(st.stroke.width), raw("\"");
+        if (!st.stroke.dash.values.empty()) {
+            raw(" stroke-dasharray=\"");
+            for (std::size_t i = 0; i < st.stroke.dash.values.size(); ++i) {
+                if (i) out_ += ',';
+                number(st.stroke.dash.values[i]);
+            }
+            raw("\"");
+            if (st.stroke.dash.offset != 0.0) raw(" stroke-dashoffset=\""), number(st.stroke.dash.offset), raw("\"");
+        }
+        constexpr const char* kCaps[] = {"butt", "round", "square"};
+        constexpr const char* kJoins[] = {"miter", "round", "bevel"};
+        if (st.stroke.cap != hdi::core::ButtCap) raw(" stroke-linecap=\""), raw(kCaps[st.stroke.cap]), raw("\"");
+        if (st.stroke.join != hdi::core::MiterJoin) raw(" stroke-linejoin=\""), raw(kJoins[st.stroke.join]), raw("\"");
+        raw("/>");
+    }
+
+    void pathData(const ArtObject* path) {
+        const auto& s = path->segs();
+        out_ += 'M';
+        point(s[0].p);
+        const auto segment = [&](const hdi::core::ArtboardSegPoint& a, const hdi::core::ArtboardSegPoint& b) {
+            if (a.out == a.p && b.in == b.p) {
+                raw(" L"), point(b.p);
+            } else {
+                raw(" C"), point(a.out), out_ += ' ', point(b.in), out_ += ' ', point(b.p);
+            }
+            handOnWhenAPiece();
+        };
+        for (std::size_t i = 1; i < s.size(); ++i) segment(s[i - 1], s[i]);
+        if (path->closed() && s.size() > 1) {
+            segment(s.back(), s.front());
+            raw(" Z");
+        }
+    }
+
+    // Each text line by line from its top-left corner, placed through the view.
+    void annotations() {
+        raw("  <g id=\"Annotations\">\n");
+        for (std::size_t i = 0; i < options_.annotations.size(); ++i) {
+            const AnnotationText& t = options_.annotations[i];
+            try {
+                forEachLine(doc_, t, [&](std::string_view line, const ArtboardPoint& at, double size) {
+                    raw("    <text x=\""), number(at.x), raw("\" y=\""), number(at.y), raw("\" font-size=\"");
+                    number(size), raw("\" fill=\""), raw(rgb(t.color)), raw("\"");
+                    if (t.color.a < 1.0) raw(" fill-opacity=\""), number(t.color.a), raw("\"");
+                    raw(" dominant-baseline=\"hanging\">"), appendXmlText(out_, line, XmlPlace::Content);
+                    raw("</text>\n");
+                });
+            } catch (const NotFinite&) {
+                throw Refusal{"annotations[" + std::to_string(i) + "]: holds a number that is not finite"};
+            }
+            handOnWhenAPiece();
+        }
+        raw("  </g>\n");
+    }
+
+    const Document& doc_;
+    const SvgOptions& options_;
+    const TextSink* sink_;
+    std::string out_;
+};
 
 }  // namespace
 
 std::string svgNumber(double v) {
-    // Room for the largest double in fixed notation: 309 digits, a sign, a point and four decimals.
-    char buf[328];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    return s;
+    std::string text;
+    appendShortestNumber(text, v);
+    return text;
 }
 
-bool exportSvg(const Document& doc, std::string& svg, std::string& error, const SvgOptions& options) {
+bool exportSvg(const Document& doc, const TextSink& write, std::string& error, const SvgOptions& options) {
     try {
-        svg = document(doc, options);
+        SvgWriter(doc, options, &write).write();
         return true;
     } catch (const Refusal& r) {
         error = r.why;
     } catch (const NotFinite&) {
         error = "the plan holds a number that is not finite";
+    } catch (const SinkFailed&) {
+        // The file's side knows why.
     } catch (const std::bad_alloc&) {
         error = "not enough memory to write the plan";
     }
     return false;
 }
 
+bool exportSvg(const Document& doc, std::string& svg, std::string& error, const SvgOptions& options) {
+    std::string whole;
+    const TextSink keep = [&whole](std::string_view piece) {
+        whole.append(piece);
+        return true;
+    };
+    if (!exportSvg(doc, keep, error, options)) return false;
+    svg = std::move(whole);
+    return true;
+}
+
 bool writeSvg(const Document& doc, const std::filesystem::path& file, std::string& error, const SvgOptions& options) {
-    std::string svg;
-    if (!exportSvg(doc, svg, error, options)) return false;
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    return writeFileAtomically(file, svg, error);
+    if (file.has_parent_path() && !std::filesystem::exists(file.parent_path(), ec)) {
+        // A refused plan makes no folder either: what would refuse it is found before the
+        // folder is made, writing nothing.
+        const TextSink drop = [](std::string_view) { return true; };
+        if (!exportSvg(doc, drop, error, options)) return false;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    return writeFileAtomically(
+        file, [&](const TextSink& write, std::string& why) { return exportSvg(doc, write, why, options); }, error);
 }
 
 }  // namespace host

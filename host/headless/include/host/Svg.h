@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Annotation.h"
+#include "host/AtomicFile.h"
 
 namespace host {
 
@@ -27,14 +28,21 @@ struct SvgOptions {
 // written in finite numbers: art or an annotation holds a number that is not finite, or the art's
 // extent is wider or taller than the largest number.
 bool exportSvg(const Document& doc, std::string& svg, std::string& error, const SvgOptions& options = {});
+// The same text handed to write piece by piece as it is made, so that it is never held whole.
+// False when it is refused (with the reason in error; an extent too large is found before any
+// piece is handed on, a number that is not finite perhaps after some) or write fails.
+bool exportSvg(const Document& doc, const TextSink& write, std::string& error, const SvgOptions& options = {});
 
-// A number as the export writes it: at most four decimals, no trailing zeros, no negative zero.
+// A number as the export writes it: the shortest text that reads back as the same number, an
+// exponent where that is shorter ("9e307", "1e-7", no plus sign or leading zeros), negative zero
+// as "-0". Each is a number of SVG's grammar, in path data and in attributes alike.
 std::string svgNumber(double value);
 
 // Saves the document's SVG atomically (the old file stays whole until the new one replaces it),
-// making the folder that holds it when missing. False, with the reason in error, when the plan is
-// refused (nothing is written) or the file cannot be saved: a target that exists and is not a
-// regular file is refused, a symbolic link is followed.
+// streaming it into the file as it is made, and making the folder that holds it when missing.
+// False, with the reason in error, when the plan is refused (the old file stays as it was, and
+// neither a new file nor its folder is made) or the file cannot be saved: a target that exists
+// and is not a regular file is refused, a symbolic link is followed.
 bool writeSvg(const Document& doc, const std::filesystem::path& file, std::string& error,
               const SvgOptions& options = {});
 
