@@ -56,9 +56,9 @@ private:
 };
 
 // Empty when both parsers hand over the same events and take or refuse the text alike, a refusal
-// at the same byte; else what differs. A NUL byte outside a text is where nlohmann's parser takes
-// the text to end: ours refuses it there, at the same byte where nlohmann's refuses too, and
-// where nlohmann's takes the text, the NUL must be what follows the value.
+// at the same byte; else what differs. Only what follows the value differs by design: ours
+// refuses it at its first byte, where nlohmann's reads a whole token there first, and takes a NUL
+// byte for the end of the text.
 inline std::string jsonParsersDiffer(std::string_view text) {
     JsonEventLog ours, theirs;
     const bool oursTook = host::parseJsonEvents(text, ours);
@@ -66,10 +66,11 @@ inline std::string jsonParsersDiffer(std::string_view text) {
     if (ours.log != theirs.log) return "events differ:\nours:\n" + ours.log + "nlohmann:\n" + theirs.log;
     if (oursTook != !ours.refused) return "ours answered " + std::to_string(oursTook) + " after " + ours.message;
     if (theirsTook == oursTook && ours.position == theirs.position) return "";
-    const bool nulFollows = theirsTook && !oursTook && ours.position >= 1 && ours.position <= text.size() &&
-                            text[ours.position - 1] == '\0' &&
-                            ours.message.find("text follows the document") != std::string::npos;
-    if (nulFollows) return "";
+    const bool follows = !oursTook && ours.message.find("text follows the document") != std::string::npos &&
+                         ours.position >= 1 && ours.position <= text.size();
+    if (follows && (theirsTook ? text[ours.position - 1] == '\0'
+                               : theirs.message.find("expected end of input") != std::string::npos))
+        return "";
     return "ours " + std::string(oursTook ? "took" : "refused") + " (" + ours.message + "), nlohmann " +
            (theirsTook ? "took" : "refused") + " (" + theirs.message + ")";
 }

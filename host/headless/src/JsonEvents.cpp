@@ -1,5 +1,6 @@
 #include "host/JsonEvents.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
