@@ -171,5 +171,25 @@ TEST_F(PlayerProcess, NoControlCharacterOfASessionReachesTheTerminal) {
                          ":2: could not click \"\\u001b[31mX\" in \"About Railwright Tools\": no such widget\n");
 }
 
+// A document to open with anything after it, a NUL byte included, is no document: bad usage.
+TEST_F(PlayerProcess, ADocumentToOpenWithANulAndMoreAfterItIsRefused) {
+    host::Document plan("Plan");
+    std::string text, error;
+    ASSERT_TRUE(host::writeDocumentText(plan, text, error)) << error;
+    const auto session = writeSession("look.session", "show art\n");
+    const std::vector<std::string> args = {session.string(),     "-o",     outDir().string(),           "--prefs-root",
+                                           prefsRoot().string(), "--open", (tmp / "plan.json").string()};
+    testing_support::writeFile(tmp / "plan.json", text);
+    ASSERT_EQ(run(args).status, 0);
+
+    testing_support::writeFile(tmp / "plan.json", text + std::string("\0garbage", 8));
+    const Played p = run(args);
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err, "railwright-play: --open " + (tmp / "plan.json").string() +
+                         ": the file is not JSON: parse error at line 2, column 1: text follows the document: "
+                         "\"\\u0000garbage\"\nTry 'railwright-play --help'.\n");
+    EXPECT_EQ(p.out, "");
+}
+
 }  // namespace
 }  // namespace player_test

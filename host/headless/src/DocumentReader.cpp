@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/JsonEvents.h"
 #include "host/Quote.h"
 
 namespace host::documentformat {
@@ -153,7 +154,9 @@ DocumentReader::~DocumentReader() = default;
 
 std::unique_ptr<Document> DocumentReader::read(std::string_view text, std::string& error) {
     doc_ = std::make_unique<Document>("");
-    nlohmann::json::sax_parse(text.data(), text.data() + text.size(), this);
+    // Our own parser, not nlohmann's: it hands over the same events in memory bounded by the text,
+    // and refuses whatever follows the document, a NUL byte included.
+    parseJsonEvents(text, *this);
     if (!jsonFault_.empty()) error = std::move(jsonFault_);
     else if (notAnObject_) error = "the file holds no JSON object";
     else if (!documentFault_.empty()) error = std::move(documentFault_);
@@ -247,22 +250,14 @@ bool DocumentReader::key(string_t& name) {
     return true;
 }
 
-bool DocumentReader::parse_error(std::size_t, const std::string& token, const nlohmann::json::exception& e) {
-    // The library's message starts with its own code in brackets, of no use to the reader, and
-    // may quote a piece of the file.
-    std::string what = e.what();
-    if (const auto end = what.find("] "); !what.empty() && what.front() == '[' && end != std::string::npos)
-        what.erase(0, end + 2);
+bool DocumentReader::parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+    // The message starts with the library's code in brackets, of no use to the reader; the parser
+    // quotes the file's own text in it escaped and cut short already.
+    std::string_view what = e.what();
+    if (const auto end = what.find("] "); what.starts_with('[') && end != std::string_view::npos)
+        what.remove_prefix(end + 2);
     jsonFault_ = "the file is not JSON: ";
-    for (const char* before : {"last read: ", "parsing "}) {
-        const std::string piece = before + ("'" + token + "'");
-        if (const auto at = what.find(piece); at != std::string::npos) {
-            jsonFault_ += host::escaped(what.substr(0, at)) + before + host::quoted(token) +
-                          host::escaped(what.substr(at + piece.size()));
-            return false;
-        }
-    }
-    jsonFault_ += host::escaped(what);
+    jsonFault_ += what;
     return false;
 }
 

@@ -1,0 +1,24 @@
+// A JSON text in memory read once into the events of nlohmann's SAX interface, as
+// nlohmann::json::sax_parse hands them over, but in memory bounded by the text: a string is
+// decoded into one buffer kept from token to token, no token is kept a second time, and a
+// refusal quotes at most a short excerpt of the text. The whole text must be one value; nothing
+// may follow it, a NUL byte included.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace host {
+
+using JsonHandler = nlohmann::json_sax<nlohmann::json>;
+
+// Hands the text's values to the handler in the order they are written, with the events, numbers
+// and decoded strings nlohmann's parser gives for the same text (a UTF-8 byte-order mark at the
+// start is passed over). A fault ends the reading with one parse_error: its position is the
+// count of bytes read up to and including the offending one (one past the end for a text that
+// ends too soon); its exception's message names the line and column, and any of the text it
+// quotes is escaped and cut short. False after a fault, or once the handler answers false.
+bool parseJsonEvents(std::string_view text, JsonHandler& handler);
+
+}  // namespace host
