@@ -1,5 +1,6 @@
 // The document file's reader, continued: the document's dictionaries.
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "DocumentReader.h"
@@ -89,9 +90,10 @@ void DocumentReader::closeEntry() {
                 else value = e.nested;
                 break;
             case EntryType::Real:
-                // A real is a 32-bit float; any number is taken as the float nearest to it.
-                if (v.isNumber()) value = realEntryValue(numberOf(v));
-                else message = at("\"value\" of a real is not a number");
+                // A real is a 32-bit float, the one nearest to the number, unless that is infinite.
+                if (!v.isNumber()) message = at("\"value\" of a real is not a number");
+                else if (const std::optional<float> real = realEntryValue(numberOf(v))) value = *real;
+                else message = at("\"value\" of a real is beyond a 32-bit float's range");
                 break;
             case EntryType::Int: {
                 constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
