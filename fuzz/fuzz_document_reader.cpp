@@ -1,6 +1,6 @@
-// Document files: any text is either refused with a reason of one short line that holds no
-// control character, or read into a document; a document read from a file saves again, the saved
-// text opens again, and saving that gives the same text.
+// Document files: any text is either refused with a reason of one short line (at most 300
+// characters) that holds no control character, or read into a document; a document read from a
+// file saves again, the saved text opens again, and saving that gives the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +15,17 @@ namespace {
 
 void require(bool condition) {
     if (!condition) std::abort();
+}
+
+// A refusal's reason is one line of at most this many characters, however deep the document
+// and whatever its texts hold.
+constexpr std::size_t kMaxMessageCharacters = 300;
+
+// Characters, not bytes: a message is UTF-8 throughout.
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
 }
 
 // What a terminal could act on: C0, DEL, or C1 (C2 80 to C2 9F in UTF-8).
@@ -34,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<host::Document> doc =
         host::readDocumentText(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (!doc) {
-        require(!error.empty() && error.size() <= 1000 && !holdsControl(error));
+        require(!error.empty() && characters(error) <= kMaxMessageCharacters && !holdsControl(error));
         return 0;
     }
     std::string saved;

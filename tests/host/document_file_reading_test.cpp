@@ -211,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(layers[0]: "art" holds 1000001 pieces of art, more than 1000000)"},
         FaultCase{"TooManyEntries", withEntries(numberedEntries(100001)),
                   R"(dictionary["100000"]: the dictionaries hold more than 100000 entries)"},
+        // A place too long to name whole is named by its first step and as many of its last as fit.
         FaultCase{"DictionariesTooDeep", nestedEntries(100),
-                  R"(dictionary["top"])" + repeated(R"(["d"])", 100, "") +
-                      ": dictionaries are nested deeper than 100 levels"}),
+                  "dictionary..." + repeated(R"(["d"])", 25, "") + ": dictionaries are nested deeper than 100 levels"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(DocumentFileReading, DictionariesNestedToTheLimitOpen) {

@@ -109,6 +109,23 @@ TEST(DocumentFileMembers, NegativeZeroIsWrittenAndOpensWithItsSign) {
     EXPECT_EQ(textOf(*back), text);
 }
 
+// A save refused deep in the document names the place as shortly as the reader would.
+TEST(DocumentFileMembers, ARefusedSaveNamesADeepPlaceShortly) {
+    host::Document doc("n");
+    const std::string key(200, '\x1b');
+    host::DictionaryPtr inner = doc.dictionary();
+    for (int i = 0; i < 101; ++i) {
+        host::DictionaryPtr nested = Dictionary::make();
+        inner->entries[key] = nested;
+        inner = nested;
+    }
+    std::string shown;
+    for (int i = 0; i < 13; ++i) shown += "\\u001b";
+    std::string text, error;
+    EXPECT_FALSE(host::writeDocumentText(doc, text, error));
+    EXPECT_EQ(error, "dictionary...[\"" + shown + "\"...]: dictionaries are nested deeper than 100 levels");
+}
+
 struct UnsavableCase {
     const char* name;
     const char* text;  // put in the name, a layer title, a dictionary key and a dictionary text

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "DocumentReader.h"
-#include "host/Quote.h"
 
 namespace host::documentformat {
 
@@ -52,7 +51,7 @@ void DocumentReader::entryValue(Frame& f, Scalar& v) {
         const int index = nameIndex(v, kEntryTypes);
         if (v.kind != Value::String) e.type = EntryType::NotText;
         else if (index >= 0) e.type = kTypes[index];
-        else e.type = EntryType::Unnamed, e.unnamedType = host::quoted(*v.text);
+        else e.type = EntryType::Unnamed, e.unnamedType = quotedText(*v.text);
         return;
     }
     if (f.member != Member::Value) return;

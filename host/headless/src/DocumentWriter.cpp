@@ -98,12 +98,12 @@ private:
     static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
 
     [[noreturn]] void fail(const std::string& what) const {
-        std::string where;
+        std::vector<std::string> steps;
         for (const Place& p : where_) {
-            if (!p.name) appendStep(where, "[" + host::quoted(*p.key) + "]");
-            else appendStep(where, p.index == kNoIndex ? std::string(p.name) : indexed(p.name, p.index));
+            if (!p.name) steps.push_back(keyStep(*p.key));
+            else steps.push_back(p.index == kNoIndex ? std::string(p.name) : indexed(p.name, p.index));
         }
-        throw DocumentError(located(where, what));
+        throw DocumentError(located(placeOf(steps), what));
     }
 
     void raw(std::string_view piece) { out_.append(piece); }
