@@ -26,8 +26,8 @@ inline constexpr const char* kEntryTypes[] = {"dict", "real", "int", "bool", "st
 inline constexpr std::size_t kMaxJsonDepth = 2 * kMaxDocumentNesting + 8;
 
 // A message gives a text of the file at most kQuotedWidth characters, escapes included, and the
-// place it is about at most kPlaceCharacters; with the longest words of its own a message then
-// stays within 300 characters, however deep the document and whatever its texts hold.
+// place it is about at most kPlaceCharacters; with the longest words of its own a message about
+// the document then stays within 300 characters, however deep it is and whatever its texts hold.
 inline constexpr std::size_t kQuotedWidth = 80;
 inline constexpr std::size_t kPlaceCharacters = 140;
 
