@@ -1,6 +1,7 @@
-// Document files: any text is either refused with a reason of one short line that holds no
-// control character, or read into a document; a document read from a file saves again, the saved
-// text opens again, and saving that gives the same text.
+// Document files: any text is either refused with a reason of one short line (at most 300
+// characters, a fault of the JSON text 1,000) that holds no control character, or read into a
+// document; a document read from a file saves again, the saved text opens again, and saving that
+// gives the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,22 @@ namespace {
 
 void require(bool condition) {
     if (!condition) std::abort();
+}
+
+// A refusal's reason is one line of at most this many characters, however deep the document
+// and whatever its texts hold.
+constexpr std::size_t kMaxMessageCharacters = 300;
+// A fault of the JSON text itself is told in the JSON parser's words around a piece of the text
+// quoted by host::quoted, whose 80 characters may each be an escape six long: such a line is
+// held to the bound it has always had.
+constexpr const char* kJsonFault = "the file is not JSON: ";
+constexpr std::size_t kMaxJsonFaultCharacters = 1000;
+
+// Characters, not bytes: a message is UTF-8 throughout.
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
 }
 
 // What a terminal could act on: C0, DEL, or C1 (C2 80 to C2 9F in UTF-8).
@@ -34,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<host::Document> doc =
         host::readDocumentText(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (!doc) {
-        require(!error.empty() && error.size() <= 1000 && !holdsControl(error));
+        const bool json = error.rfind(kJsonFault, 0) == 0;
+        require(!error.empty() && !holdsControl(error) &&
+                characters(error) <= (json ? kMaxJsonFaultCharacters : kMaxMessageCharacters));
         return 0;
     }
     std::string saved;

@@ -26,16 +26,32 @@ TEST(RealEntries, KeepThirtyTwoBitFloats) {
         {0.1875, 0.1875},
         {22.5, 22.5},
         {std::nan(""), 0.0},
-        {1e39, 3.4028234663852886e38},
-        {-std::numeric_limits<double>::infinity(), -3.4028234663852886e38},
         {3.4028234663852886e38, 3.4028234663852886e38},
+        // Above the largest float, but nearer to it than to infinity.
+        {-3.4028235677973362e38, -3.4028234663852886e38},
+        {1e-50, 0.0},
     };
     Dictionary dict;
     for (const auto& [stored, read] : cases) {
-        dict.setFloatEntry("x", stored);
+        EXPECT_TRUE(dict.setFloatEntry("x", stored)) << stored;
         double value = 0.0;
         ASSERT_TRUE(dict.getFloatEntry("x", value));
         EXPECT_EQ(value, read) << stored;
+    }
+}
+
+// A number no float holds would be kept as some other number: the entry is left as it was.
+TEST(RealEntries, ANumberThatWouldRoundToInfinityIsRefused) {
+    Dictionary dict;
+    ASSERT_TRUE(dict.setFloatEntry("x", 22.5));
+    for (const double beyond : {1e39, -1e300, 3.4028235677973366e38, std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(dict.setFloatEntry("x", beyond)) << beyond;
+        double value = 0.0;
+        ASSERT_TRUE(dict.getFloatEntry("x", value));
+        EXPECT_EQ(value, 22.5) << beyond;
+        EXPECT_FALSE(dict.setFloatEntry("new", beyond));
+        EXPECT_FALSE(dict.getFloatEntry("new", value));
     }
 }
 

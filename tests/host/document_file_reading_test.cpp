@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "HostFixture.h"
@@ -209,14 +211,58 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(layers[0]: "art" holds 1000001 pieces of art, more than 1000000)"},
         FaultCase{"TooManyEntries", withEntries(numberedEntries(100001)),
                   R"(dictionary["100000"]: the dictionaries hold more than 100000 entries)"},
+        // A place too long to name whole is named by its first step and as many of its last as fit.
         FaultCase{"DictionariesTooDeep", nestedEntries(100),
-                  R"(dictionary["top"])" + repeated(R"(["d"])", 100, "") +
-                      ": dictionaries are nested deeper than 100 levels"}),
+                  "dictionary..." + repeated(R"(["d"])", 25, "") + ": dictionaries are nested deeper than 100 levels"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(DocumentFileReading, DictionariesNestedToTheLimitOpen) {
     std::string error;
     EXPECT_NE(host::readDocumentText(nestedEntries(99), error), nullptr) << error;
 }
+
+// A real is the float nearest to the number written, unless that would be infinite: such a
+// number is refused, not made the largest float.
+struct RealCase {
+    const char* name;
+    const char* written;
+    std::optional<double> kept;  // the float, widened; none when refused
+};
+
+void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
+
+class RealValue : public testing::TestWithParam<RealCase> {};
+
+TEST_P(RealValue, IsTheNearestFloatOrRefusedWhenThatIsInfinite) {
+    const RealCase& c = GetParam();
+    std::string error;
+    const std::unique_ptr<host::Document> doc =
+        host::readDocumentText(withEntries(R"("k":{"type":"real","value":)" + std::string(c.written) + "}"), error);
+    if (!c.kept) {
+        EXPECT_EQ(doc, nullptr);
+        EXPECT_EQ(error, R"(dictionary["k"]: "value" of a real is beyond a 32-bit float's range)");
+        return;
+    }
+    ASSERT_NE(doc, nullptr) << error;
+    const double kept = std::get<float>(doc->dictionary()->entries.at("k"));
+    EXPECT_EQ(kept, *c.kept);
+    EXPECT_EQ(std::signbit(kept), std::signbit(*c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentFile, RealValue,
+                         testing::Values(
+                             // What a tool that thinks in floats writes for the largest.
+                             RealCase{"LargestAsFloatsWriteIt", "3.40282347e+38", 0x1.fffffep127},
+                             RealCase{"NegativeLargest", "-3.4028234663852886e38", -0x1.fffffep127},
+                             // The last double before the halfway to 2^128 still rounds down, the halfway itself up.
+                             RealCase{"JustBelowHalfwayToInfinity", "3.4028235677973362e38", 0x1.fffffep127},
+                             RealCase{"HalfwayToInfinity", "3.4028235677973366e38", std::nullopt},
+                             RealCase{"NegativeHalfway", "-3.4028235677973366e38", std::nullopt},
+                             RealCase{"Huge", "1e300", std::nullopt}, RealCase{"NegativeHuge", "-1e300", std::nullopt},
+                             RealCase{"LargestInteger", "18446744073709551615", 18446744073709551616.0},
+                             // Tiny numbers are rounded like any other: to a subnormal, or to zero of their sign.
+                             RealCase{"SmallestSubnormal", "8e-46", 0x1p-149},
+                             RealCase{"BelowHalfTheSmallest", "7e-46", 0.0}, RealCase{"NegativeTiny", "-1e-50", -0.0}),
+                         [](const testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -87,6 +87,45 @@ TEST(DocumentFileTexts, AreEscapedAsTheJsonLibraryEscapesThem) {
     EXPECT_EQ(textOf(*back), text);
 }
 
+// A member left out of the file reads back as its default, so negative zero, which equals it,
+// is written all the same.
+TEST(DocumentFileMembers, NegativeZeroIsWrittenAndOpensWithItsSign) {
+    host::Document doc("n");
+    ArtObject* path = doc.addPath(host::cornerAnchors({{0, 0}, {1, 1}}));
+    hdi::core::PathStyle style = path->style();
+    style.stroke.dash.offset = -0.0;
+    style.stroke.miterLimit = -0.0;
+    style.resolution = -0.0;
+    doc.setStyle(path, style);
+    const std::string text = textOf(doc);
+    for (const char* member : {R"("dashOffset":-0.0)", R"("miterLimit":-0.0)", R"("resolution":-0.0)"})
+        EXPECT_NE(text.find(member), std::string::npos) << member << " in " << text;
+    const std::unique_ptr<host::Document> back = reopened(text);
+    ASSERT_NE(back, nullptr);
+    const hdi::core::PathStyle& read = back->paths().at(0)->style();
+    EXPECT_TRUE(std::signbit(read.stroke.dash.offset));
+    EXPECT_TRUE(std::signbit(read.stroke.miterLimit));
+    EXPECT_TRUE(std::signbit(read.resolution));
+    EXPECT_EQ(textOf(*back), text);
+}
+
+// A save refused deep in the document names the place as shortly as the reader would.
+TEST(DocumentFileMembers, ARefusedSaveNamesADeepPlaceShortly) {
+    host::Document doc("n");
+    const std::string key(200, '\x1b');
+    host::DictionaryPtr inner = doc.dictionary();
+    for (int i = 0; i < 101; ++i) {
+        host::DictionaryPtr nested = Dictionary::make();
+        inner->entries[key] = nested;
+        inner = nested;
+    }
+    std::string shown;
+    for (int i = 0; i < 13; ++i) shown += "\\u001b";
+    std::string text, error;
+    EXPECT_FALSE(host::writeDocumentText(doc, text, error));
+    EXPECT_EQ(error, "dictionary...[\"" + shown + "\"...]: dictionaries are nested deeper than 100 levels");
+}
+
 struct UnsavableCase {
     const char* name;
     const char* text;  // put in the name, a layer title, a dictionary key and a dictionary text

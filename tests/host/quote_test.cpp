@@ -81,6 +81,23 @@ TEST(QuoteLength, AHugeTextIsCutAfterEightyCharactersWithDotsAfterTheQuote) {
     EXPECT_EQ(host::quoted(std::string(100, '\x1b')).size(), 2 + 80 * 6 + 3);
 }
 
+// For a message that must stay short, an escape takes the room of every character it is written with.
+TEST(QuoteLength, WithinAWidthEscapesCountAsTheyAreWritten) {
+    EXPECT_EQ(host::quotedWithin(std::string(80, 'x'), 80), "\"" + std::string(80, 'x') + "\"");
+    EXPECT_EQ(host::quotedWithin(std::string(81, 'x'), 80), "\"" + std::string(80, 'x') + "\"...");
+    std::string controls;
+    for (int i = 0; i < 80; ++i) controls += "\xc2\x85";
+    std::string shown;
+    for (int i = 0; i < 13; ++i) shown += "\\u0085";
+    EXPECT_EQ(host::quotedWithin(controls, 80), "\"" + shown + "\"...");
+    EXPECT_EQ(host::quotedWithin("a\xff\"b", 8), "\"a\\xff\\\"b\"");
+    EXPECT_EQ(host::quotedWithin("a\xff\"b", 7), "\"a\\xff\\\"\"...");
+    // A character of several bytes takes one.
+    std::string degrees;
+    for (int i = 0; i < 100; ++i) degrees += "\xc2\xb0";
+    EXPECT_EQ(host::quotedWithin(degrees, 80), "\"" + degrees.substr(0, 160) + "\"...");
+}
+
 TEST(QuoteLength, EscapedAloneKeepsTheWholeText) {
     EXPECT_EQ(host::escaped("plans/\x1b[31mred.svg"), "plans/\\u001b[31mred.svg");
     EXPECT_EQ(host::escaped(std::string(200, 'a')), std::string(200, 'a'));

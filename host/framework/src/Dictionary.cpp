@@ -1,5 +1,7 @@
 #include "hdi/core/Dictionary.h"
 
+#include <optional>
+
 #include "host/Dictionary.h"
 
 namespace hdi::core::ai {
@@ -42,7 +44,9 @@ bool Dictionary::getFloatEntry(const std::string& key, double& value) const {
 }
 
 bool Dictionary::setFloatEntry(const std::string& key, double value) {
-    dict_->entries[key] = host::realEntryValue(value);
+    const std::optional<float> real = host::realEntryValue(value);
+    if (!real) return false;
+    dict_->entries.insert_or_assign(key, *real);
     return true;
 }
 

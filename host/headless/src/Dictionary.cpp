@@ -30,10 +30,16 @@ bool operator==(const Dictionary& a, const Dictionary& b) {
     return true;
 }
 
-float realEntryValue(double value) {
-    constexpr double limit = std::numeric_limits<float>::max();
+std::optional<float> realEntryValue(double value) {
+    // Halfway between the largest float and 2^128, where rounding to the nearest (ties to even)
+    // gives infinity.
+    constexpr double rounded = 0x1.ffffffp127;
+    constexpr double largest = std::numeric_limits<float>::max();
     if (std::isnan(value)) return 0.0f;
-    return static_cast<float>(std::clamp(value, -limit, limit));
+    if (std::fabs(value) >= rounded) return std::nullopt;
+    // Between the largest float and that halfway the nearest float is the largest, and a double
+    // beyond a float's range must never be converted.
+    return static_cast<float>(std::clamp(value, -largest, largest));
 }
 
 }  // namespace host

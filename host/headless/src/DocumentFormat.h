@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/DocumentFile.h"
 
@@ -23,15 +25,26 @@ inline constexpr const char* kEntryTypes[] = {"dict", "real", "int", "bool", "st
 // the array or object inside it), and the document's own members take a few more.
 inline constexpr std::size_t kMaxJsonDepth = 2 * kMaxDocumentNesting + 8;
 
+// A message gives a text of the file at most kQuotedWidth characters, escapes included, and the
+// place it is about at most kPlaceCharacters; with the longest words of its own a message about
+// the document then stays within 300 characters, however deep it is and whatever its texts hold.
+inline constexpr std::size_t kQuotedWidth = 80;
+inline constexpr std::size_t kPlaceCharacters = 140;
+
+// A text of the file as a message quotes it.
+std::string quotedText(std::string_view text);
+
 inline std::string indexed(const char* name, std::size_t index) {
     return std::string(name) + "[" + std::to_string(index) + "]";
 }
 
-// Appends a step ("layers[0]", "art[2]", "stroke", "[\"key\"]") to a place in the document.
-inline void appendStep(std::string& place, const std::string& step) {
-    if (!place.empty() && step.front() != '[') place += '.';
-    place += step;
-}
+// A dictionary's key as a step of a place: ["key"].
+inline std::string keyStep(std::string_view key) { return "[" + quotedText(key) + "]"; }
+
+// The place the steps ("layers[0]", "art[2]", "stroke", "[\"key\"]") name, such as
+// layers[0].art[2].stroke or dictionary["a"]["b"]. A place longer than kPlaceCharacters is
+// named by its first step and as many of its last as fit, with "..." for those between.
+std::string placeOf(const std::vector<std::string>& steps);
 
 // A message about the place, or about the whole file when the place is empty.
 inline std::string located(const std::string& place, const std::string& what) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/JsonEvents.h"
 #include "host/Quote.h"
@@ -128,7 +129,7 @@ std::string shown(const Scalar& v) {
         case Value::Float:
             return v.written->size() <= kQuotedCharacters ? *v.written
                                                           : v.written->substr(0, kQuotedCharacters) + "...";
-        case Value::String: return host::quoted(*v.text);
+        case Value::String: return quotedText(*v.text);
         case Value::Object: return "{...}";
         case Value::Array: return "[...]";
     }
@@ -348,27 +349,27 @@ void DocumentReader::pushDictionary(Dictionary* target, std::size_t depth) {
 // --- Places and faults
 
 std::string DocumentReader::place(std::size_t frames) const {
-    std::string where;
+    std::vector<std::string> steps;
     for (std::size_t i = 0; i < frames; ++i) {
         const Frame& f = frames_[i];
         switch (f.kind) {
             case Kind::Root:
-                if (f.member == Member::Dictionary) appendStep(where, "dictionary");
+                if (f.member == Member::Dictionary) steps.emplace_back("dictionary");
                 break;
-            case Kind::Layers: appendStep(where, indexed("layers", f.count - 1)); break;
-            case Kind::Art: appendStep(where, indexed("art", f.count - 1)); break;
-            case Kind::Anchors: appendStep(where, indexed("anchors", f.count - 1)); break;
+            case Kind::Layers: steps.push_back(indexed("layers", f.count - 1)); break;
+            case Kind::Art: steps.push_back(indexed("art", f.count - 1)); break;
+            case Kind::Anchors: steps.push_back(indexed("anchors", f.count - 1)); break;
             case Kind::Node:
-                if (f.member == Member::Stroke) appendStep(where, "stroke");
-                else if (f.member == Member::Fill) appendStep(where, "fill");
+                if (f.member == Member::Stroke) steps.emplace_back("stroke");
+                else if (f.member == Member::Fill) steps.emplace_back("fill");
                 break;
             case Kind::Dictionary:
-                if (f.member == Member::Entry) appendStep(where, "[" + host::quoted(f.key) + "]");
+                if (f.member == Member::Entry) steps.push_back(keyStep(f.key));
                 break;
             default: break;
         }
     }
-    return where;
+    return placeOf(steps);
 }
 
 bool DocumentReader::seen(const Frame& frame, Member member) { return (frame.seen & bit(member)) != 0; }

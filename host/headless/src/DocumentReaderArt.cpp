@@ -2,7 +2,6 @@
 #include <utility>
 
 #include "DocumentReader.h"
-#include "host/Quote.h"
 
 namespace host::documentformat {
 
@@ -59,7 +58,7 @@ void DocumentReader::nodeValue(Frame& f, Scalar& v) {
                 n.type = ArtType::Path;
             } else {
                 n.type = ArtType::Unnamed;
-                n.unnamedFault = at("\"type\" " + host::quoted(*v.text) + " is neither \"group\" nor \"path\"");
+                n.unnamedFault = at("\"type\" " + quotedText(*v.text) + " is neither \"group\" nor \"path\"");
             }
             break;
         case Member::Locked:

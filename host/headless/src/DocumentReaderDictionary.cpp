@@ -1,9 +1,9 @@
 // The document file's reader, continued: the document's dictionaries.
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "DocumentReader.h"
-#include "host/Quote.h"
 
 namespace host::documentformat {
 
@@ -51,7 +51,7 @@ void DocumentReader::entryValue(Frame& f, Scalar& v) {
         const int index = nameIndex(v, kEntryTypes);
         if (v.kind != Value::String) e.type = EntryType::NotText;
         else if (index >= 0) e.type = kTypes[index];
-        else e.type = EntryType::Unnamed, e.unnamedType = host::quoted(*v.text);
+        else e.type = EntryType::Unnamed, e.unnamedType = quotedText(*v.text);
         return;
     }
     if (f.member != Member::Value) return;
@@ -89,9 +89,10 @@ void DocumentReader::closeEntry() {
                 else value = e.nested;
                 break;
             case EntryType::Real:
-                // A real is a 32-bit float; any number is taken as the float nearest to it.
-                if (v.isNumber()) value = realEntryValue(numberOf(v));
-                else message = at("\"value\" of a real is not a number");
+                // A real is a 32-bit float, the one nearest to the number, unless that is infinite.
+                if (!v.isNumber()) message = at("\"value\" of a real is not a number");
+                else if (const std::optional<float> real = realEntryValue(numberOf(v))) value = *real;
+                else message = at("\"value\" of a real is beyond a 32-bit float's range");
                 break;
             case EntryType::Int: {
                 constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();

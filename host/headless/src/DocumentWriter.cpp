@@ -22,6 +22,11 @@ using hdi::core::ArtColor;
 
 constexpr char kHex[] = "0123456789abcdef";
 
+// A member left out of the file reads back as its default, so it is left out only when it is
+// the default bit for bit: negative zero is written, as is NaN (which the writer then refuses).
+bool differs(double value, double byDefault) { return std::memcmp(&value, &byDefault, sizeof value) != 0; }
+const hdi::core::PathStyle kDefaultStyle;
+
 // The sink failed to take a piece: the file's side knows why.
 struct SinkFailed {};
 
@@ -92,12 +97,12 @@ private:
     static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
 
     [[noreturn]] void fail(const std::string& what) const {
-        std::string where;
+        std::vector<std::string> steps;
         for (const Place& p : where_) {
-            if (!p.name) appendStep(where, "[" + host::quoted(*p.key) + "]");
-            else appendStep(where, p.index == kNoIndex ? std::string(p.name) : indexed(p.name, p.index));
+            if (!p.name) steps.push_back(keyStep(*p.key));
+            else steps.push_back(p.index == kNoIndex ? std::string(p.name) : indexed(p.name, p.index));
         }
-        throw DocumentError(located(where, what));
+        throw DocumentError(located(placeOf(steps), what));
     }
 
     void raw(std::string_view piece) { out_.append(piece); }
@@ -256,10 +261,11 @@ private:
                 number(s.dash.values[i]);
             }
             out_ += ']';
-            if (s.dash.offset != 0.0) raw(R"(,"dashOffset":)"), number(s.dash.offset);
+            if (differs(s.dash.offset, kDefaultStyle.stroke.dash.offset))
+                raw(R"(,"dashOffset":)"), number(s.dash.offset);
             if (s.cap != hdi::core::ButtCap) raw(R"(,"cap":")"), raw(kCapNames[s.cap]), out_ += '"';
             if (s.join != hdi::core::MiterJoin) raw(R"(,"join":")"), raw(kJoinNames[s.join]), out_ += '"';
-            if (s.miterLimit != 0.0) raw(R"(,"miterLimit":)"), number(s.miterLimit);
+            if (differs(s.miterLimit, kDefaultStyle.stroke.miterLimit)) raw(R"(,"miterLimit":)"), number(s.miterLimit);
             if (s.overprint) raw(R"(,"overprint":true)");
             out_ += '}';
         }
@@ -273,7 +279,7 @@ private:
             if (style.evenOdd) raw(R"(,"evenOdd":true)");
             out_ += '}';
         }
-        if (style.resolution != hdi::core::PathStyle().resolution) raw(R"(,"resolution":)"), number(style.resolution);
+        if (differs(style.resolution, kDefaultStyle.resolution)) raw(R"(,"resolution":)"), number(style.resolution);
         out_ += '}';
     }
 

@@ -7,16 +7,18 @@ namespace host {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
 
 // How a text is escaped: inside a message's quotes, or as a whole line the player prints, whose
 // own quotes and backslashes stay as written and whose line breaks read \n.
 enum class Escape { Quoted, Line };
 
-// Appends the text escaped, at most limit characters of it; true when all of it fitted.
-bool appendEscaped(std::string& out, std::string_view text, std::size_t limit, Escape style = Escape::Quoted) {
-    std::size_t characters = 0;
-    while (!text.empty()) {
-        if (characters++ == limit) return false;
+// Appends the text escaped, at most limit characters of it taking at most width characters once
+// escaped; true when all of it fitted.
+bool appendEscaped(std::string& out, std::string_view text, std::size_t limit, std::size_t width,
+                   Escape style = Escape::Quoted) {
+    for (std::size_t characters = 0; !text.empty(); ++characters) {
+        if (characters == limit) return false;
         if (style == Escape::Line && (text.front() == '\n' || text.front() == '\r')) {
             // CR LF is one line break.
             text.remove_prefix(text.size() > 1 && text[0] == '\r' && text[1] == '\n' ? 2 : 1);
@@ -24,25 +26,27 @@ bool appendEscaped(std::string& out, std::string_view text, std::size_t limit, E
             continue;
         }
         char32_t code = 0;
-        const std::size_t length = utf8Character(text, code);
+        std::size_t length = utf8Character(text, code);
+        char escape[6];
+        std::size_t escapeLength = 0;  // none: the character stands as it is
         if (length == 0) {
             const auto b = static_cast<unsigned char>(text.front());
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-            text.remove_prefix(1);
-            continue;
-        }
-        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
-            out += "\\u00";
-            out += kHex[code >> 4];
-            out += kHex[code & 0xF];
+            escape[0] = '\\', escape[1] = 'x', escape[2] = kHex[b >> 4], escape[3] = kHex[b & 0xF];
+            escapeLength = 4;
+            length = 1;
+        } else if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+            escape[0] = '\\', escape[1] = 'u', escape[2] = '0', escape[3] = '0';
+            escape[4] = kHex[code >> 4], escape[5] = kHex[code & 0xF];
+            escapeLength = 6;
         } else if (style == Escape::Quoted && (code == '\\' || code == '"')) {
-            out += '\\';
-            out += static_cast<char>(code);
-        } else {
-            out.append(text.substr(0, length));
+            escape[0] = '\\', escape[1] = static_cast<char>(code);
+            escapeLength = 2;
         }
+        const std::size_t shown = escapeLength ? escapeLength : 1;
+        if (shown > width) return false;
+        width -= shown;
+        if (escapeLength) out.append(escape, escapeLength);
+        else out.append(text.substr(0, length));
         text.remove_prefix(length);
     }
     return true;
@@ -76,20 +80,28 @@ std::size_t utf8Character(std::string_view text, char32_t& code) {
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    appendEscaped(out, text, text.size());
+    appendEscaped(out, text, kUnbounded, kUnbounded);
     return out;
 }
 
 std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    appendEscaped(out, text, text.size(), Escape::Line);
+    appendEscaped(out, text, text.size(), kUnbounded, Escape::Line);
     return out;
 }
 
 std::string quoted(std::string_view text, std::size_t limit) {
     std::string out = "\"";
-    const bool whole = appendEscaped(out, text, limit);
+    const bool whole = appendEscaped(out, text, limit, kUnbounded);
+    out += '"';
+    if (!whole) out += "...";
+    return out;
+}
+
+std::string quotedWithin(std::string_view text, std::size_t width) {
+    std::string out = "\"";
+    const bool whole = appendEscaped(out, text, width, width);
     out += '"';
     if (!whole) out += "...";
     return out;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -32,8 +33,9 @@ public:
     friend bool operator==(const Dictionary& a, const Dictionary& b);
 };
 
-// A number as a real entry keeps it: NaN becomes 0, values beyond the float range become
-// plus or minus 3.4028234663852886e38, others are rounded to the nearest float.
-float realEntryValue(double value);
+// The float a real entry keeps of a number: the nearest one (a tiny number may become a
+// subnormal or zero, a number just above the largest float that float); NaN becomes 0. None for
+// a number that would round to infinity, 2^128 - 2^103 or more in size.
+std::optional<float> realEntryValue(double value);
 
 }  // namespace host

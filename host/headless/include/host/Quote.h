@@ -32,4 +32,9 @@ std::string printable(std::string_view text);
 // limit are quoted, and "..." follows the closing quote.
 std::string quoted(std::string_view text, std::size_t limit = kQuotedCharacters);
 
+// The text between double quotes, escaped, cut where its escaped form would pass width
+// characters (an escape counts every character it is written with), "..." after the closing
+// quote of a cut text: for a message that must keep its length however many escapes it quotes.
+std::string quotedWithin(std::string_view text, std::size_t width);
+
 }  // namespace host

@@ -33,8 +33,9 @@ public:
     // True only when the key holds a real entry; only then is value written, with the entry's
     // 32-bit float widened to a double.
     bool getFloatEntry(const std::string& key, double& value) const;
-    // Stores the number as a 32-bit float real entry, replacing the key's old entry. NaN is
-    // stored as 0, values beyond the float range as plus or minus 3.4028234663852886e38.
+    // Stores the number as a 32-bit float real entry, the float nearest to it, replacing the
+    // key's old entry; NaN is stored as 0. False, and nothing changes, for a number no float
+    // holds, one that would round to infinity (2^128 - 2^103 or more in size).
     bool setFloatEntry(const std::string& key, double value);
 
 private:
