@@ -1,5 +1,5 @@
 // Document files: any text is either refused with a reason of one short line (at most 300
-// characters, a fault of the JSON text 1,000) that holds no control character, or read into a
+// characters) that holds no control character, or read into a
 // document; a document read from a file saves again, the saved text opens again, and saving that
 // gives the same text.
 #include <cstddef>
@@ -19,13 +19,8 @@ void require(bool condition) {
 }
 
 // A refusal's reason is one line of at most this many characters, however deep the document
-// and whatever its texts hold.
+// and whatever its texts hold, a fault of the JSON text itself included.
 constexpr std::size_t kMaxMessageCharacters = 300;
-// A fault of the JSON text itself is told in the JSON parser's words around a piece of the text
-// quoted by host::quoted, whose 80 characters may each be an escape six long: such a line is
-// held to the bound it has always had.
-constexpr const char* kJsonFault = "the file is not JSON: ";
-constexpr std::size_t kMaxJsonFaultCharacters = 1000;
 
 // Characters, not bytes: a message is UTF-8 throughout.
 std::size_t characters(const std::string& text) {
@@ -51,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<host::Document> doc =
         host::readDocumentText(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (!doc) {
-        const bool json = error.rfind(kJsonFault, 0) == 0;
-        require(!error.empty() && !holdsControl(error) &&
-                characters(error) <= (json ? kMaxJsonFaultCharacters : kMaxMessageCharacters));
+        require(!error.empty() && !holdsControl(error) && characters(error) <= kMaxMessageCharacters);
         return 0;
     }
     std::string saved;

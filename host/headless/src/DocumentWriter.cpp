@@ -1,6 +1,7 @@
 // The document file's writer: the document written straight into one text, numbers in their
 // shortest form that reads back exactly, texts escaped as JSON escapes them.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
