@@ -142,4 +142,40 @@ TEST(PrefsReader, NestingDeeperThanTheLimitIsUnreadable) {
     EXPECT_EQ(host::parsePrefsText("{}" + std::string(over, '[') + std::string(over, ']')), nullptr);
 }
 
+// n copies of item separated by commas.
+std::string repeated(const std::string& item, std::size_t n) {
+    std::string text;
+    text.reserve(n * (item.size() + 1));
+    for (std::size_t i = 0; i < n; ++i) (text += i == 0 ? "" : ",") += item;
+    return text;
+}
+
+// Every value counts, those the reader drops too: an object's values without a name and the
+// containers after the top one.
+TEST(PrefsReader, AFileOfMoreValuesThanTheLimitIsUnreadable) {
+    struct Case {
+        const char* name;
+        std::string head;
+        std::size_t valuesAround;  // the values of head and tail
+        std::string item;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"numbers", "[", 1, "1", "]"},
+        {"empty_arrays", "[", 1, "[]", "]"},
+        {"dropped_in_an_object", "{", 1, "true", "}"},
+        {"dropped_after_the_top", R"({"a":1} [)", 3, "null", "]"},
+    };
+    const std::size_t limit = host::kPrefsMaxValues;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t read = 0;
+        EXPECT_NE(host::parsePrefsText(c.head + repeated(c.item, limit - c.valuesAround) + c.tail, &read), nullptr);
+        EXPECT_EQ(read, limit);
+        EXPECT_EQ(host::parsePrefsText(c.head + repeated(c.item, limit - c.valuesAround + 1) + c.tail, &read),
+                  nullptr);
+        EXPECT_EQ(read, limit + 1) << "the reader stops at the value past the limit";
+    }
+}
+
 }  // namespace

@@ -75,10 +75,14 @@ public:
         }
         if (!startsScalar(first)) return nullptr;
         PrefsValuePtr value = readScalar();
+        ++values_;
         if (!value) return nullptr;
         skipBlanks();
         return pos_ == text_.size() ? value : nullptr;
     }
+
+    // Those dropped included; past kPrefsMaxValues only where the reader stopped.
+    std::size_t valuesRead() const { return values_; }
 
 private:
     enum class Await { Name, Value };
@@ -124,7 +128,7 @@ private:
             const bool nameBefore = colonAllowed;
             colonAllowed = false;
             if (c == '{' || c == '[') {
-                if (open.size() == kPrefsMaxDepth) return nullptr;
+                if (open.size() == kPrefsMaxDepth || !countValue()) return nullptr;
                 const bool isObject = c == '{';
                 open.push_back(
                     {isObject ? PrefsValue::makeObject() : PrefsValue::makeArray(), isObject, Await::Name, {}});
@@ -146,6 +150,7 @@ private:
                 open.back().await = Await::Value;
                 colonAllowed = true;
             } else if (startsScalar(c)) {
+                if (!countValue()) return nullptr;
                 PrefsValuePtr value = readScalar();
                 if (!value || open.empty()) return nullptr;
                 place(open.back(), std::move(value));
@@ -229,13 +234,23 @@ private:
         return nullptr;
     }
 
+    // Counted before the value is made, so a file of millions is refused having built no more
+    // than the tree of a file the store reads.
+    bool countValue() { return ++values_ <= kPrefsMaxValues; }
+
     std::string kept_;
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t values_ = 0;
 };
 
 }  // namespace
 
-PrefsValuePtr parsePrefsText(std::string_view fileContent) { return Reader(fileContent).read(); }
+PrefsValuePtr parsePrefsText(std::string_view fileContent, std::size_t* valuesRead) {
+    Reader reader(fileContent);
+    PrefsValuePtr tree = reader.read();
+    if (valuesRead) *valuesRead = reader.valuesRead();
+    return tree;
+}
 
 }  // namespace host

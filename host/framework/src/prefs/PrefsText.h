@@ -23,14 +23,28 @@ inline constexpr std::size_t kPrefsMaxDepth = 32;
 // file stays under a kibibyte.
 inline constexpr std::size_t kPrefsMaxFileSize = std::size_t{16} << 20;
 
-// Reads a file's whole content by the reader's rules. Null when the text is unreadable.
-PrefsValuePtr parsePrefsText(std::string_view fileContent);
+// The most values a file may hold: every text, number, word and container counts, the root and
+// any the reader drops included; a member's name counts with its value. The family's file holds
+// about a dozen, and a plug-in of the maker's that shares the format and keeps, say, a few
+// hundred presets of a few dozen settings each would hold some thousands, so this leaves them a
+// wide margin. The bound is what keeps a file's tree small: each value costs some 100 bytes in
+// memory (a member with a short name some 180) however few bytes it took in the file, two at the
+// least, so 100,000 values cost at most about 18 MB, and a 16 MiB file of single digits, which
+// would have built 800 MB, is refused having built some 10 MB.
+inline constexpr std::size_t kPrefsMaxValues = 100'000;
+
+// Reads a file's whole content by the reader's rules. Null when the text is unreadable, among
+// others when it holds more than kPrefsMaxValues values: the reader then stops where the count
+// is passed. valuesRead, when given, tells how many values the reader read, those it dropped
+// included.
+PrefsValuePtr parsePrefsText(std::string_view fileContent, std::size_t* valuesRead = nullptr);
 
 // Writes the tree in the file's layout into out (replacing what it held). False, with out of no
 // use, when the reader could not take the text back: the tree holds a text or a name that ends in
 // a backslash (the reader would take its closing quote for an escaped one), nests deeper than
-// kPrefsMaxDepth, or its text would pass kPrefsMaxFileSize. The writer stops as soon as the text
-// passes that size, so out never grows much beyond it.
+// kPrefsMaxDepth, holds more than kPrefsMaxValues values, or its text would pass
+// kPrefsMaxFileSize. The writer stops as soon as the text passes that size, so out never grows
+// much beyond it.
 bool writePrefsText(const PrefsValue& tree, std::string& out);
 
 // A number as the file writes it: "%.15lf" with trailing zeros and then a trailing point removed.

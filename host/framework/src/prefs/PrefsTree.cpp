@@ -13,6 +13,9 @@ namespace {
 // written on lines indented 32 deep); a file smaller than this cannot reach the size limit.
 constexpr std::size_t kAlwaysWritable = kPrefsMaxFileSize / 64;
 
+// The members the store adds to "Prefs" where they are missing.
+constexpr std::size_t kStoreMembers = 3;
+
 PrefsValuePtr newFileTree() {
     PrefsValuePtr root = PrefsValue::makeObject();
     root->members()->emplace("Prefs", PrefsValue::makeObject());
@@ -22,7 +25,8 @@ PrefsValuePtr newFileTree() {
 }  // namespace
 
 PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree) {
-    PrefsValuePtr root = parsePrefsText(fileContent);
+    std::size_t valuesRead = 0;
+    PrefsValuePtr root = parsePrefsText(fileContent, &valuesRead);
     bool fileTree = root && root->member("Prefs");
     if (!fileTree) root = newFileTree();
     // A "Prefs" that is not an object stays as it is: the keys then run on their defaults.
@@ -32,9 +36,12 @@ PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree
         prefs->emplace("__vs", PrefsValue::make(std::string()));
     }
     // A tree whose text no save could write would keep every later save from happening, and the
-    // user's settings with it: such a file is as unreadable as a damaged one.
+    // user's settings with it: such a file is as unreadable as a damaged one. Only a large file
+    // can swell past the size, and only one near the count can pass it with the store's members.
+    const bool mayBeUnwritable =
+        fileContent.size() > kAlwaysWritable || valuesRead > kPrefsMaxValues - kStoreMembers;
     std::string written;
-    if (fileTree && fileContent.size() > kAlwaysWritable && !writePrefsText(*root, written)) {
+    if (fileTree && mayBeUnwritable && !writePrefsText(*root, written)) {
         fileTree = false;
         root = prefsTreeFromText(std::string_view());
     }

@@ -1,6 +1,7 @@
 // The writer of the preference file's layout: tabs and line feeds, members in byte-wise order,
 // numbers in fixed point without trailing zeros, only the double quote escaped. It writes only
-// what the reader takes back: no deeper nesting than it reads, no larger text than it opens.
+// what the reader takes back: no deeper nesting than it reads, no more values than it counts, no
+// larger text than it opens.
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -18,6 +19,8 @@ public:
 
     // depth counts the containers around the value; the root is at 0.
     bool write(const PrefsValue& value, std::size_t depth) {
+        // The tree may hold more than a file does: a plug-in can add any number of keys.
+        if (++values_ > kPrefsMaxValues) return false;
         switch (value.kind()) {
             case PrefsKind::Null: out_ += "null"; return true;
             case PrefsKind::Boolean: out_ += value.boolean() ? "true" : "false"; return true;
@@ -98,6 +101,7 @@ private:
     }
 
     std::string& out_;
+    std::size_t values_ = 0;
 };
 
 }  // namespace
