@@ -39,7 +39,7 @@ void require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::size_t valuesRead = 0;
-    const host::PrefsValuePtr tree = host::parsePrefsText(text, &valuesRead);
+    const host::PrefsValuePtr tree = host::parsePrefsText(std::string(text), &valuesRead);
     require(valuesRead <= host::kPrefsMaxValues + 1);
     // The tree holds what was read but for the values dropped.
     if (tree) require(depthOf(*tree) <= host::kPrefsMaxDepth && valuesOf(*tree) <= valuesRead);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!tree == !same);
     if (tree) require(*tree == *same);
 
-    const host::PrefsValuePtr kept = host::prefsTreeFromText(text);
+    const host::PrefsValuePtr kept = host::prefsTreeFromText(std::string(text));
     require(kept && kept->members());
     const host::PrefsValue* prefs = kept->member("Prefs");
     require(prefs != nullptr);

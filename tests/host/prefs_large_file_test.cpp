@@ -1,6 +1,7 @@
 // Preference files far larger than any the store writes: a sparse file of any size, a file just
 // over the store's limit, and a tree too large for the memory at hand all read as a new file; a
-// file of millions of values is refused before its tree is built.
+// file of millions of values is refused before its tree is built, and a large file the store
+// reads costs little memory beyond its tree.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -146,6 +147,28 @@ TEST_F(PrefsLargeFile, ATreeTooLargeForMemoryReadsAsANewFile) {
     EXPECT_EXIT(std::_Exit(loadWithLittleRoom(file(), 128 * kMiB)), testing::ExitedWithCode(1), "")
         << "with room enough the file is read";
     EXPECT_EXIT(std::_Exit(loadWithLittleRoom(file(), 4 * kMiB)), testing::ExitedWithCode(0), "");
+#endif
+}
+
+// A large file costs its tree and little more: its carriage returns are dropped in place, its
+// text is let go once read, and a save makes its text as it writes it rather than hold it whole.
+TEST_F(PrefsLargeFile, ALargeFileIsReadAndSavedWithLittleRoomBeyondItsTree) {
+#ifdef RW_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory up front and aborts on a failed allocation";
+#else
+    const std::uint64_t notes = 15 * kMiB;
+    writeFile(file(), "{\r\n\"Prefs\":{\"notes\":\"" + std::string(notes, 'n') + "\"}}");
+    const auto loadAndSave = [this, notes] {
+        // The file's text and the tree's copy of the notes, and 8 MiB besides.
+        if (!leaveRoom(2 * notes + 8 * kMiB)) return 4;
+        Preferences prefs;
+        if (!Preferences::load(file(), prefs) || !prefs.loadedFromFile()) return 1;
+        if (!leaveRoom(8 * kMiB)) return 4;
+        return prefs.save(file()) ? 0 : 2;
+    };
+    EXPECT_EXIT(std::_Exit(loadAndSave()), testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(readFile(file()) == "{\n\t\"Prefs\":\n\t{\n\t\t\"SaveCount\":1,\n\t\t\"__vn\":0,\n\t\t\"__vs\":\"\",\n\t\t\"notes\":\"" +
+                                        std::string(notes, 'n') + "\"\n\t}\n}");
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "prefs/PrefsText.h"
 
@@ -24,9 +25,10 @@ PrefsValuePtr newFileTree() {
 
 }  // namespace
 
-PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree) {
+PrefsValuePtr prefsTreeFromText(std::string fileContent, bool* usedFileTree) {
+    const std::size_t fileSize = fileContent.size();
     std::size_t valuesRead = 0;
-    PrefsValuePtr root = parsePrefsText(fileContent, &valuesRead);
+    PrefsValuePtr root = parsePrefsText(std::move(fileContent), &valuesRead);
     bool fileTree = root && root->member("Prefs");
     if (!fileTree) root = newFileTree();
     // A "Prefs" that is not an object stays as it is: the keys then run on their defaults.
@@ -38,12 +40,10 @@ PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree
     // A tree whose text no save could write would keep every later save from happening, and the
     // user's settings with it: such a file is as unreadable as a damaged one. Only a large file
     // can swell past the size, and only one near the count can pass it with the store's members.
-    const bool mayBeUnwritable =
-        fileContent.size() > kAlwaysWritable || valuesRead > kPrefsMaxValues - kStoreMembers;
-    std::string written;
-    if (fileTree && mayBeUnwritable && !writePrefsText(*root, written)) {
+    const bool mayBeUnwritable = fileSize > kAlwaysWritable || valuesRead > kPrefsMaxValues - kStoreMembers;
+    if (fileTree && mayBeUnwritable && !measurePrefsText(*root)) {
         fileTree = false;
-        root = prefsTreeFromText(std::string_view());
+        root = prefsTreeFromText(std::string());
     }
     if (usedFileTree) *usedFileTree = fileTree;
     return root;
