@@ -131,7 +131,9 @@ TEST_F(PrefsLimits, ASaveWhoseTextWouldPassSixteenMebibytesIsRefusedAndTheOldFil
     EXPECT_EQ(reread.stringValue().size(), largest);
 }
 
-// Double quotes are written with a backslash each, so they count twice.
+// Double quotes are written with a backslash each, so they count twice: a text whose escaped
+// form ends the file exactly at the limit is saved, and one quote more is refused. The text is
+// measured before it is written, so a measure that left the escapes out would fail the first.
 TEST_F(PrefsLimits, EscapedQuotesCountTowardsTheSize) {
     writeFile(file(), kFileSavedFiveTimes);
     Preferences prefs;
@@ -139,9 +141,21 @@ TEST_F(PrefsLimits, EscapedQuotesCountTowardsTheSize) {
     StringPref notes;
     ASSERT_TRUE(prefs.getOrCreateStringPref("notes", "", notes));
     const std::size_t largest = host::kPrefsMaxFileSize - withNotes(6, "").size();
-    ASSERT_TRUE(notes.setStringValue(std::string(largest / 2 + 1, '"')));
-    EXPECT_FALSE(prefs.save(file()));
+    const std::string fits = std::string(largest % 2, 'n') + std::string(largest / 2, '"');
+
+    ASSERT_TRUE(notes.setStringValue(fits + '"'));
+    EXPECT_FALSE(saveTouchedAFile(prefs));
     EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
+
+    ASSERT_TRUE(notes.setStringValue(fits));
+    ASSERT_TRUE(prefs.save(file()));
+    EXPECT_EQ(std::filesystem::file_size(file()), host::kPrefsMaxFileSize);
+    Preferences again;
+    ASSERT_TRUE(Preferences::load(file(), again));
+    EXPECT_TRUE(again.loadedFromFile());
+    StringPref reread;
+    ASSERT_TRUE(again.getOrCreateStringPref("notes", "", reread));
+    EXPECT_TRUE(reread.stringValue() == fits);
 }
 
 // n numbers separated by commas.
