@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(BasePrefs, UnusableFile,
                                          UnusableCase{"Binary", "\x01\x02\xff", true},
                                          UnusableCase{"NestedOneLevelDeeperThanTheReaderTakes", fileNesting(33), true},
                                          UnusableCase{"NestedFiveHundredDeep", fileNesting(500), true},
+                                         UnusableCase{"ValidTextThenANulAndMore",
+                                                      std::string("{\"Prefs\":{\"vCheckFreq\":3}}\0garbage 7", 36),
+                                                      true},
                                          UnusableCase{"MoreValuesThanTheReaderTakes", fileOfValues(host::kPrefsMaxValues + 1), true}),
                          [](const testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 namespace {
 
 using prefs_support::describeRead;
+using namespace std::string_literals;
 
 struct ReadCase {
     const char* name;
@@ -108,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(ColonsAndClosers, PrefsReaderRules,
                                          ReadCase{"inner_closer_of_other_kind", "[1,2}", "unreadable"},
                                          ReadCase{"cut_short_inside_object", R"({"Prefs":{"a":1})", "unreadable"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A NUL byte ends nothing: what follows it is read by the rules for any other text there, so
+// trailing text the reader refuses is refused after a NUL too, and zero bytes padding a file out
+// are skipped as other characters after the top container are.
+INSTANTIATE_TEST_SUITE_P(
+    NulBytes, PrefsReaderRules,
+    testing::Values(ReadCase{"nul_then_number", "{\"a\":1}\0 5"s, "unreadable"},
+                    ReadCase{"nul_then_text", "{\"a\":1}\0\"x\""s, "unreadable"},
+                    ReadCase{"nul_then_broken_container", "{\"a\":1}\0garbage [1,}"s, "unreadable"},
+                    ReadCase{"nul_then_closer", "{\"a\":1}\0}"s, "unreadable"},
+                    ReadCase{"nul_inside_top_container", "{\"a\":1\0}"s, R"({"a":1})"},
+                    ReadCase{"nul_inside_text", "[\"a\0b\"]"s, "[\"a\0b\"]"s},
+                    ReadCase{"top_number_then_nul", "42\0"s, "unreadable"},
+                    ReadCase{"zero_bytes_after_top", "{\"a\":1}\0\0\0"s, R"({"a":1})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsReader, CarriageReturnsReadAsIfAbsent) {
     const std::string lf = "{\n\t\"Prefs\":\n\t{\n\t\t\"a\":\"x\",\n\t\t\"b\":0.5\n\t}\n}";
