@@ -1,10 +1,12 @@
 // Load, save, load: what one save writes, the next load reads back to the same tree, with
 // numbers as the file carries them (fixed point at 15 decimals; whole numbers beyond 64 bits
-// read back as floating values), and no save writes more than a bounded multiple of what it read.
+// read back as floating values), no save writes more than a bounded multiple of what it read, and
+// the text a save streams is the one measured and written whole.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,7 +75,7 @@ std::string written(const PrefsValue& tree) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const host::PrefsValuePtr loaded =
-        host::prefsTreeFromText(std::string_view(reinterpret_cast<const char*>(data), size));
+        host::prefsTreeFromText(std::string(reinterpret_cast<const char*>(data), size));
     host::countPrefsSave(*loaded);
     // Only a text past the largest file read is refused, and only a large file can grow that far.
     std::string saved;
@@ -82,6 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(saved.size() <= mostWrittenFor(size));
+    // A save streams the same text, of the size measured before the file is touched.
+    const std::optional<std::size_t> measured = host::measurePrefsText(*loaded);
+    require(measured == saved.size());
+    std::string streamed;
+    require(host::streamPrefsText(*loaded, *measured, [&streamed](std::string_view piece) {
+        streamed += piece;
+        return true;
+    }));
+    require(streamed == saved);
 
     require(host::parsePrefsText(saved) != nullptr);
     const host::PrefsValuePtr reloaded = host::prefsTreeFromText(saved);

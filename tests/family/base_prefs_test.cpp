@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PrefsFixture.h"
+#include "prefs/PrefsText.h"
 #include "vx/vxBasePrefs.h"
 #include "vxGlobals.h"
 
@@ -189,6 +190,15 @@ std::string fileNesting(std::size_t containers) {
            std::string(containers - 1, ']') + "}";
 }
 
+// A file of the base's keys and a list of numbers, holding that many values in all: the root,
+// "Prefs", its six keys, "list" and the numbers.
+std::string fileOfValues(std::size_t values) {
+    std::string text = "{\"Prefs\":{\"SaveCount\":4,\"__vn\":0,\"__vs\":\"\",\"autoVCheck\":true,"
+                       "\"vCheckDue\":\"2024-03-07\",\"vCheckFreq\":3,\"list\":[1";
+    for (std::size_t i = 10; i < values; ++i) text += ",1";
+    return text + "]}}";
+}
+
 void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnusableFile : public BasePrefs, public testing::WithParamInterface<UnusableCase> {};
@@ -215,7 +225,11 @@ INSTANTIATE_TEST_SUITE_P(BasePrefs, UnusableFile,
                                          UnusableCase{"MismatchedBracket", "{\"Prefs\":{\"vCheckFreq\":3]}", true},
                                          UnusableCase{"Binary", "\x01\x02\xff", true},
                                          UnusableCase{"NestedOneLevelDeeperThanTheReaderTakes", fileNesting(33), true},
-                                         UnusableCase{"NestedFiveHundredDeep", fileNesting(500), true}),
+                                         UnusableCase{"NestedFiveHundredDeep", fileNesting(500), true},
+                                         UnusableCase{"ValidTextThenANulAndMore",
+                                                      std::string("{\"Prefs\":{\"vCheckFreq\":3}}\0garbage 7", 36),
+                                                      true},
+                                         UnusableCase{"MoreValuesThanTheReaderTakes", fileOfValues(host::kPrefsMaxValues + 1), true}),
                          [](const testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BasePrefs, AFileNestedAsDeepAsTheReaderTakesIsReadAndKept) {
@@ -226,6 +240,16 @@ TEST_F(BasePrefs, AFileNestedAsDeepAsTheReaderTakesIsReadAndKept) {
     const std::string text = prefsText();
     EXPECT_NE(text.find("\"deep\":"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '['), 31);
+}
+
+TEST_F(BasePrefs, AFileOfAsManyValuesAsTheReaderTakesIsReadAndKept) {
+    putPrefsFile(fileOfValues(host::kPrefsMaxValues));
+    prefs.startup();
+    EXPECT_EQ(prefs.checkFrequency, 3);
+    EXPECT_FALSE(std::filesystem::exists(unreadableCopy()));
+    const std::string text = prefsText();
+    EXPECT_NE(text.find("\"SaveCount\":5"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '1'), host::kPrefsMaxValues - 10 + 1) << "every number of the list";
 }
 
 TEST_F(BasePrefs, AnOlderUnreadableCopyIsReplaced) {

@@ -100,4 +100,26 @@ TEST_F(HostPreferencesSave, ANumberBesideWhatTheHostNeverWritesIsStillRead) {
     for (const char* name : {"deep", "name", "list"}) EXPECT_EQ(prefs_.find("Vx", name), nullptr) << name;
 }
 
+// A NUL byte is valid nowhere in JSON, but the JSON library takes one for the end of its input.
+// A file whose text goes on after one is damaged like any file with trailing text: the host
+// starts afresh, and its next save replaces it.
+TEST_F(HostPreferencesSave, TextAfterANulByteMakesTheFileDamaged) {
+    using namespace std::string_literals;
+    std::filesystem::create_directories(file().parent_path());
+    const std::string valid = R"({"Vx":{"baseT":3}})";
+    for (const std::string& text : {valid + "\0garbage"s, valid + "\0"s, valid + " garbage"s, "{\"Vx\":{\"baseT\":3\0}}"s}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        testing_support::writeFile(file(), text);
+        prefs_.load(file());
+        EXPECT_EQ(prefs_.find("Vx", "baseT"), nullptr);
+    }
+    ASSERT_TRUE(prefs_.set("Vx", "other", std::int32_t{4}));
+    EXPECT_EQ(readFile(file()), "{\n\t\"Vx\": {\n\t\t\"other\": 4\n\t}\n}");
+
+    testing_support::writeFile(file(), valid);
+    prefs_.load(file());
+    ASSERT_NE(prefs_.find("Vx", "baseT"), nullptr);
+    EXPECT_EQ(std::get<std::int32_t>(*prefs_.find("Vx", "baseT")), 3);
+}
+
 }  // namespace

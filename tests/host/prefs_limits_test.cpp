@@ -1,5 +1,5 @@
-// The two limits that make every saved preference file one that opens again: the nesting the
-// reader takes, and the size of file it reads, past which a save is refused.
+// The limits that make every saved preference file one that opens again: the nesting the reader
+// takes, the values it counts and the size of file it reads, past which a save is refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,7 @@ using hdi::core::StringPref;
 using prefs_support::describeRead;
 using prefs_support::kFileSavedFiveTimes;
 using prefs_support::kNewTreeSavedOnce;
+using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -33,6 +34,17 @@ std::string fileNesting(std::size_t containers) {
 class PrefsLimits : public testing::Test {
 protected:
     std::string file() const { return (dir_ / "Preferences").string(); }
+
+    // Saves, answering whether the save touched any file: made a temporary one, say.
+    bool saveTouchedAFile(Preferences& prefs) {
+        bool touched = false;
+        ProbeGuard watching([&](host::AtomicWriteStep) {
+            touched = true;
+            return 0;
+        });
+        prefs.save(file());
+        return touched;
+    }
 
     std::size_t filesInFolder() const {
         std::size_t count = 0;
@@ -119,7 +131,9 @@ TEST_F(PrefsLimits, ASaveWhoseTextWouldPassSixteenMebibytesIsRefusedAndTheOldFil
     EXPECT_EQ(reread.stringValue().size(), largest);
 }
 
-// Double quotes are written with a backslash each, so they count twice.
+// Double quotes are written with a backslash each, so they count twice: a text whose escaped
+// form ends the file exactly at the limit is saved, and one quote more is refused. The text is
+// measured before it is written, so a measure that left the escapes out would fail the first.
 TEST_F(PrefsLimits, EscapedQuotesCountTowardsTheSize) {
     writeFile(file(), kFileSavedFiveTimes);
     Preferences prefs;
@@ -127,9 +141,91 @@ TEST_F(PrefsLimits, EscapedQuotesCountTowardsTheSize) {
     StringPref notes;
     ASSERT_TRUE(prefs.getOrCreateStringPref("notes", "", notes));
     const std::size_t largest = host::kPrefsMaxFileSize - withNotes(6, "").size();
-    ASSERT_TRUE(notes.setStringValue(std::string(largest / 2 + 1, '"')));
-    EXPECT_FALSE(prefs.save(file()));
+    const std::string fits = std::string(largest % 2, 'n') + std::string(largest / 2, '"');
+
+    ASSERT_TRUE(notes.setStringValue(fits + '"'));
+    EXPECT_FALSE(saveTouchedAFile(prefs));
     EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
+
+    ASSERT_TRUE(notes.setStringValue(fits));
+    ASSERT_TRUE(prefs.save(file()));
+    EXPECT_EQ(std::filesystem::file_size(file()), host::kPrefsMaxFileSize);
+    Preferences again;
+    ASSERT_TRUE(Preferences::load(file(), again));
+    EXPECT_TRUE(again.loadedFromFile());
+    StringPref reread;
+    ASSERT_TRUE(again.getOrCreateStringPref("notes", "", reread));
+    EXPECT_TRUE(reread.stringValue() == fits);
+}
+
+// n numbers separated by commas.
+std::string numbers(std::size_t n) {
+    std::string text;
+    text.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) text += i == 0 ? "1" : ",1";
+    return text;
+}
+
+// The file saved five times with a list of n numbers: 7 + n values.
+std::string withList(std::size_t n) {
+    return R"({"Prefs":{"SaveCount":5,"__vn":0,"__vs":"","list":[)" + numbers(n) + R"(],"radius":30}})";
+}
+
+TEST_F(PrefsLimits, AFileOfAsManyValuesAsTheReaderTakesIsReadAndSavedOneMoreIsUnreadable) {
+    const std::size_t limit = host::kPrefsMaxValues;
+    writeFile(file(), withList(limit - 7));
+    Preferences prefs;
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    EXPECT_TRUE(prefs.loadedFromFile());
+    ASSERT_TRUE(prefs.save(file()));
+    Preferences again;
+    ASSERT_TRUE(Preferences::load(file(), again));
+    EXPECT_TRUE(again.loadedFromFile());
+    NumberPref radius;
+    ASSERT_TRUE(again.getOrCreateFloatPref("radius", 1.0, radius));
+    EXPECT_EQ(radius.floatValue(), 30.0);
+
+    writeFile(file(), withList(limit - 6));
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    EXPECT_FALSE(prefs.loadedFromFile());
+    ASSERT_TRUE(prefs.save(file()));
+    EXPECT_EQ(readFile(file()), kNewTreeSavedOnce);
+}
+
+// A small file the reader takes whole, but which the store's own members would take past the
+// count, so that no save could write it: it reads as a new file, as one too large to save does.
+TEST_F(PrefsLimits, AFileThatTheStoresMembersWouldTakePastTheCountIsUnreadable) {
+    const std::string text = R"({"Prefs":{"list":[)" + numbers(host::kPrefsMaxValues - 3) + "]}}";
+    ASSERT_LT(text.size(), host::kPrefsMaxFileSize / 64) << "smaller than any file that could swell past the size";
+    ASSERT_NE(host::parsePrefsText(text), nullptr);
+    writeFile(file(), text);
+    Preferences prefs;
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    EXPECT_FALSE(prefs.loadedFromFile());
+    ASSERT_TRUE(prefs.save(file()));
+    EXPECT_EQ(readFile(file()), kNewTreeSavedOnce);
+}
+
+// A plug-in may add any number of keys, but no save writes more values than the reader takes.
+TEST_F(PrefsLimits, ASaveOfMoreValuesThanTheReaderTakesIsRefusedAndTheOldFileStays) {
+    writeFile(file(), kFileSavedFiveTimes);
+    Preferences prefs;
+    ASSERT_TRUE(Preferences::load(file(), prefs));
+    // The file holds six values: the root, "Prefs", the store's three members and "radius".
+    NumberPref key;
+    for (std::size_t i = 6; i < host::kPrefsMaxValues; ++i)
+        ASSERT_TRUE(prefs.getOrCreateIntPref("key" + std::to_string(i), 1, key));
+    ASSERT_TRUE(prefs.save(file()));
+    const std::string full = readFile(file());
+    Preferences again;
+    ASSERT_TRUE(Preferences::load(file(), again));
+    EXPECT_TRUE(again.loadedFromFile());
+
+    ASSERT_TRUE(prefs.getOrCreateIntPref("oneMore", 1, key));
+    EXPECT_FALSE(prefs.save(file()));
+    EXPECT_FALSE(saveTouchedAFile(prefs));
+    EXPECT_TRUE(readFile(file()) == full);
+    EXPECT_EQ(filesInFolder(), 1u);
 }
 
 // A file the reader takes but whose text no save could write (empty arrays read in two bytes each

@@ -9,6 +9,7 @@
 namespace {
 
 using prefs_support::describeRead;
+using namespace std::string_literals;
 
 struct ReadCase {
     const char* name;
@@ -109,6 +110,21 @@ INSTANTIATE_TEST_SUITE_P(ColonsAndClosers, PrefsReaderRules,
                                          ReadCase{"cut_short_inside_object", R"({"Prefs":{"a":1})", "unreadable"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A NUL byte ends nothing: what follows it is read by the rules for any other text there, so
+// trailing text the reader refuses is refused after a NUL too, and zero bytes padding a file out
+// are skipped as other characters after the top container are.
+INSTANTIATE_TEST_SUITE_P(
+    NulBytes, PrefsReaderRules,
+    testing::Values(ReadCase{"nul_then_number", "{\"a\":1}\0 5"s, "unreadable"},
+                    ReadCase{"nul_then_text", "{\"a\":1}\0\"x\""s, "unreadable"},
+                    ReadCase{"nul_then_broken_container", "{\"a\":1}\0garbage [1,}"s, "unreadable"},
+                    ReadCase{"nul_then_closer", "{\"a\":1}\0}"s, "unreadable"},
+                    ReadCase{"nul_inside_top_container", "{\"a\":1\0}"s, R"({"a":1})"},
+                    ReadCase{"nul_inside_text", "[\"a\0b\"]"s, "[\"a\0b\"]"s},
+                    ReadCase{"top_number_then_nul", "42\0"s, "unreadable"},
+                    ReadCase{"zero_bytes_after_top", "{\"a\":1}\0\0\0"s, R"({"a":1})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PrefsReader, CarriageReturnsReadAsIfAbsent) {
     const std::string lf = "{\n\t\"Prefs\":\n\t{\n\t\t\"a\":\"x\",\n\t\t\"b\":0.5\n\t}\n}";
     std::string crlf;
@@ -140,6 +156,42 @@ TEST(PrefsReader, NestingDeeperThanTheLimitIsUnreadable) {
     EXPECT_EQ(host::parsePrefsText(std::string(1 << 20, '[')), nullptr);
     // A dropped container after the top one obeys the same limit.
     EXPECT_EQ(host::parsePrefsText("{}" + std::string(over, '[') + std::string(over, ']')), nullptr);
+}
+
+// n copies of item separated by commas.
+std::string repeated(const std::string& item, std::size_t n) {
+    std::string text;
+    text.reserve(n * (item.size() + 1));
+    for (std::size_t i = 0; i < n; ++i) (text += i == 0 ? "" : ",") += item;
+    return text;
+}
+
+// Every value counts, those the reader drops too: an object's values without a name and the
+// containers after the top one.
+TEST(PrefsReader, AFileOfMoreValuesThanTheLimitIsUnreadable) {
+    struct Case {
+        const char* name;
+        std::string head;
+        std::size_t valuesAround;  // the values of head and tail
+        std::string item;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"numbers", "[", 1, "1", "]"},
+        {"empty_arrays", "[", 1, "[]", "]"},
+        {"dropped_in_an_object", "{", 1, "true", "}"},
+        {"dropped_after_the_top", R"({"a":1} [)", 3, "null", "]"},
+    };
+    const std::size_t limit = host::kPrefsMaxValues;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t read = 0;
+        EXPECT_NE(host::parsePrefsText(c.head + repeated(c.item, limit - c.valuesAround) + c.tail, &read), nullptr);
+        EXPECT_EQ(read, limit);
+        EXPECT_EQ(host::parsePrefsText(c.head + repeated(c.item, limit - c.valuesAround + 1) + c.tail, &read),
+                  nullptr);
+        EXPECT_EQ(read, limit + 1) << "the reader stops at the value past the limit";
+    }
 }
 
 }  // namespace

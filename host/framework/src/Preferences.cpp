@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "host/AtomicFile.h"
 #include "prefs/PrefsText.h"
@@ -115,12 +117,12 @@ bool Preferences::load(const std::string& path, Preferences& prefs) noexcept {
         bool fromFile = false;
         try {
             // Too large, unreadable and missing alike read as empty text.
-            const std::optional<std::string> content = host::readWholeFile(path, host::kPrefsMaxFileSize);
-            root = host::prefsTreeFromText(content ? std::string_view(*content) : std::string_view(), &fromFile);
+            std::optional<std::string> content = host::readWholeFile(path, host::kPrefsMaxFileSize);
+            root = host::prefsTreeFromText(content ? std::move(*content) : std::string(), &fromFile);
         } catch (...) {
             // A tree too large for memory is as unreadable as any other.
             fromFile = false;
-            root = host::prefsTreeFromText(std::string_view());
+            root = host::prefsTreeFromText(std::string());
         }
         prefs.root_ = std::move(root);
         prefs.fromFile_ = fromFile;
@@ -140,8 +142,16 @@ bool Preferences::save(const std::string& path) noexcept {
     const std::optional<PrefsValue> countBefore = count ? std::optional<PrefsValue>(*count) : std::nullopt;
     host::countPrefsSave(*root_);
     const bool saved = guarded(false, [&] {
-        std::string text;
-        return host::writePrefsText(*root_, text) && host::writeFileAtomically(path, text);
+        // Measured first, so that a tree no file could carry is refused before any file is
+        // touched; the text is then made as it is written, never held whole.
+        const std::optional<std::size_t> size = host::measurePrefsText(*root_);
+        if (!size) return false;
+        // A producer that threw would leave its temporary file behind.
+        const host::TextProducer produce = [&](const host::TextSink& write, std::string&) {
+            return guarded(false, [&] { return host::streamPrefsText(*root_, *size, write); });
+        };
+        std::string error;
+        return host::writeFileAtomically(path, produce, error);
     });
     // After a failed save the file still holds the old count, so the tree goes back to it.
     if (!saved && count) *count = *countBefore;

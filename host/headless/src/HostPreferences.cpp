@@ -17,7 +17,9 @@ void HostPreferences::load(const std::filesystem::path& file) {
     file_ = file;
     values_.clear();
     const std::optional<std::string> text = readWholeFile(file, kMaxFileSize);
-    if (!text) return;
+    // A NUL byte is valid nowhere in JSON, but the parser takes one for the end of its input and
+    // would read a file that goes on after it as whole.
+    if (!text || text->find('\0') != std::string::npos) return;
     // The file is {prefix: {name: number}}. Only that much of the text is kept while it is read,
     // so a file of deep or long arrays, which the host never writes, costs no tree of its own.
     const auto kept = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {

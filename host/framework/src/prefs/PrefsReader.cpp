@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "prefs/PrefsText.h"
@@ -22,13 +23,10 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 // The file is read line by line with its carriage returns dropped. The line feed that follows
 // every line, the last one included, changes nothing the reader does, so only the carriage
-// returns need a text of their own, and most files have none.
-std::string_view withoutReturns(std::string_view content, std::string& kept) {
-    if (content.find('\r') == std::string_view::npos) return content;
-    kept.reserve(content.size());
-    for (char c : content)
-        if (c != '\r') kept.push_back(c);
-    return kept;
+// returns need dropping, in place: a copy would hold the file twice while its tree is built.
+std::string withoutReturns(std::string content) {
+    std::erase(content, '\r');
+    return content;
 }
 
 // A floating number read as atof would, but in any locale and never infinite: the writer has no
@@ -62,7 +60,7 @@ PrefsValuePtr readWholeNumber(const char* first, const char* last) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view content) : text_(withoutReturns(content, kept_)) {}
+    explicit Reader(std::string content) : text_(withoutReturns(std::move(content))) {}
 
     PrefsValuePtr read() {
         skipBlanks();
@@ -75,10 +73,14 @@ public:
         }
         if (!startsScalar(first)) return nullptr;
         PrefsValuePtr value = readScalar();
+        ++values_;
         if (!value) return nullptr;
         skipBlanks();
         return pos_ == text_.size() ? value : nullptr;
     }
+
+    // Those dropped included; past kPrefsMaxValues only where the reader stopped.
+    std::size_t valuesRead() const { return values_; }
 
 private:
     enum class Await { Name, Value };
@@ -124,7 +126,7 @@ private:
             const bool nameBefore = colonAllowed;
             colonAllowed = false;
             if (c == '{' || c == '[') {
-                if (open.size() == kPrefsMaxDepth) return nullptr;
+                if (open.size() == kPrefsMaxDepth || !countValue()) return nullptr;
                 const bool isObject = c == '{';
                 open.push_back(
                     {isObject ? PrefsValue::makeObject() : PrefsValue::makeArray(), isObject, Await::Name, {}});
@@ -146,6 +148,7 @@ private:
                 open.back().await = Await::Value;
                 colonAllowed = true;
             } else if (startsScalar(c)) {
+                if (!countValue()) return nullptr;
                 PrefsValuePtr value = readScalar();
                 if (!value || open.empty()) return nullptr;
                 place(open.back(), std::move(value));
@@ -186,7 +189,7 @@ private:
         std::size_t close = start;
         for (;;) {
             close = text_.find('"', close);
-            if (close == std::string_view::npos) return std::nullopt;
+            if (close == std::string::npos) return std::nullopt;
             if (text_[close - 1] != '\\') break;
             ++close;
         }
@@ -229,13 +232,22 @@ private:
         return nullptr;
     }
 
-    std::string kept_;
-    std::string_view text_;
+    // Counted before the value is made, so a file of millions is refused having built no more
+    // than the tree of a file the store reads.
+    bool countValue() { return ++values_ <= kPrefsMaxValues; }
+
+    std::string text_;
     std::size_t pos_ = 0;
+    std::size_t values_ = 0;
 };
 
 }  // namespace
 
-PrefsValuePtr parsePrefsText(std::string_view fileContent) { return Reader(fileContent).read(); }
+PrefsValuePtr parsePrefsText(std::string fileContent, std::size_t* valuesRead) {
+    Reader reader(std::move(fileContent));
+    PrefsValuePtr tree = reader.read();
+    if (valuesRead) *valuesRead = reader.valuesRead();
+    return tree;
+}
 
 }  // namespace host

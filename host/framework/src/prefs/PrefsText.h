@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/AtomicFile.h"
 #include "prefs/PrefsValue.h"
 
 namespace host {
@@ -23,15 +25,39 @@ inline constexpr std::size_t kPrefsMaxDepth = 32;
 // file stays under a kibibyte.
 inline constexpr std::size_t kPrefsMaxFileSize = std::size_t{16} << 20;
 
-// Reads a file's whole content by the reader's rules. Null when the text is unreadable.
-PrefsValuePtr parsePrefsText(std::string_view fileContent);
+// The most values a file may hold: every text, number, word and container counts, the root and
+// any the reader drops included; a member's name counts with its value. The family's file holds
+// about a dozen, and a plug-in of the maker's that shares the format and keeps, say, a few
+// hundred presets of a few dozen settings each would hold some thousands, so this leaves them a
+// wide margin. The bound is what keeps a file's tree small: each value costs some 100 bytes in
+// memory (a member with a short name some 180) however few bytes it took in the file, two at the
+// least, so 100,000 values cost at most about 18 MB, and a 16 MiB file of single digits, which
+// would have built 800 MB, is refused having built some 10 MB.
+inline constexpr std::size_t kPrefsMaxValues = 100'000;
+
+// Reads a file's whole content by the reader's rules. Null when the text is unreadable, among
+// others when it holds more than kPrefsMaxValues values: the reader then stops where the count
+// is passed. valuesRead, when given, tells how many values the reader read, those it dropped
+// included. The content is taken whole so that the reader can drop carriage returns in place;
+// a caller that moves it in keeps no second copy of the file while the tree is built.
+PrefsValuePtr parsePrefsText(std::string fileContent, std::size_t* valuesRead = nullptr);
 
 // Writes the tree in the file's layout into out (replacing what it held). False, with out of no
 // use, when the reader could not take the text back: the tree holds a text or a name that ends in
 // a backslash (the reader would take its closing quote for an escaped one), nests deeper than
-// kPrefsMaxDepth, or its text would pass kPrefsMaxFileSize. The writer stops as soon as the text
-// passes that size, so out never grows much beyond it.
+// kPrefsMaxDepth, holds more than kPrefsMaxValues values, or its text would pass
+// kPrefsMaxFileSize. The text is measured before it is made: a refused tree leaves out empty.
 bool writePrefsText(const PrefsValue& tree, std::string& out);
+
+// The size of the text writePrefsText would write, found without making it; nullopt when it
+// would refuse the tree.
+std::optional<std::size_t> measurePrefsText(const PrefsValue& tree);
+
+// Gives the text writePrefsText would write to sink in pieces, so that a save never holds it
+// whole. measured is what measurePrefsText answered for the tree, which a save asks first so
+// that it refuses before any file is touched. False when the sink refuses a piece or the text
+// comes out other than measured.
+bool streamPrefsText(const PrefsValue& tree, std::size_t measured, const TextSink& sink);
 
 // A number as the file writes it: "%.15lf" with trailing zeros and then a trailing point removed.
 std::string formatPrefsNumber(double value);
@@ -39,8 +65,9 @@ std::string formatPrefsNumber(double value);
 // The tree the store keeps for a file's content: the file's own tree when it is readable and its
 // root is an object with a "Prefs" member, else the tree of a new file (a root object with an
 // empty "Prefs"). An object "Prefs" then gets the store's "SaveCount", "__vn" and "__vs" where
-// they are missing. Never null. usedFileTree, when given, tells which of the two it is.
-PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree = nullptr);
+// they are missing. Never null. usedFileTree, when given, tells which of the two it is. The
+// content is taken as parsePrefsText takes it, and let go before the tree is checked.
+PrefsValuePtr prefsTreeFromText(std::string fileContent, bool* usedFileTree = nullptr);
 
 // The value counted by every save: "SaveCount" in an object "Prefs", when it is a number.
 PrefsValue* prefsSaveCount(const PrefsValue& root);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "prefs/PrefsText.h"
 
@@ -13,6 +14,9 @@ namespace {
 // written on lines indented 32 deep); a file smaller than this cannot reach the size limit.
 constexpr std::size_t kAlwaysWritable = kPrefsMaxFileSize / 64;
 
+// The members the store adds to "Prefs" where they are missing.
+constexpr std::size_t kStoreMembers = 3;
+
 PrefsValuePtr newFileTree() {
     PrefsValuePtr root = PrefsValue::makeObject();
     root->members()->emplace("Prefs", PrefsValue::makeObject());
@@ -21,8 +25,10 @@ PrefsValuePtr newFileTree() {
 
 }  // namespace
 
-PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree) {
-    PrefsValuePtr root = parsePrefsText(fileContent);
+PrefsValuePtr prefsTreeFromText(std::string fileContent, bool* usedFileTree) {
+    const std::size_t fileSize = fileContent.size();
+    std::size_t valuesRead = 0;
+    PrefsValuePtr root = parsePrefsText(std::move(fileContent), &valuesRead);
     bool fileTree = root && root->member("Prefs");
     if (!fileTree) root = newFileTree();
     // A "Prefs" that is not an object stays as it is: the keys then run on their defaults.
@@ -32,11 +38,12 @@ PrefsValuePtr prefsTreeFromText(std::string_view fileContent, bool* usedFileTree
         prefs->emplace("__vs", PrefsValue::make(std::string()));
     }
     // A tree whose text no save could write would keep every later save from happening, and the
-    // user's settings with it: such a file is as unreadable as a damaged one.
-    std::string written;
-    if (fileTree && fileContent.size() > kAlwaysWritable && !writePrefsText(*root, written)) {
+    // user's settings with it: such a file is as unreadable as a damaged one. Only a large file
+    // can swell past the size, and only one near the count can pass it with the store's members.
+    const bool mayBeUnwritable = fileSize > kAlwaysWritable || valuesRead > kPrefsMaxValues - kStoreMembers;
+    if (fileTree && mayBeUnwritable && !measurePrefsText(*root)) {
         fileTree = false;
-        root = prefsTreeFromText(std::string_view());
+        root = prefsTreeFromText(std::string());
     }
     if (usedFileTree) *usedFileTree = fileTree;
     return root;

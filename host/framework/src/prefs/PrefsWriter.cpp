@@ -1,23 +1,97 @@
 // The writer of the preference file's layout: tabs and line feeds, members in byte-wise order,
 // numbers in fixed point without trailing zeros, only the double quote escaped. It writes only
-// what the reader takes back: no deeper nesting than it reads, no larger text than it opens.
+// what the reader takes back: no deeper nesting than it reads, no more values than it counts, no
+// larger text than it opens.
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "prefs/PrefsText.h"
 
 namespace host {
 namespace {
 
-class Writer {
+// Takes the text's place in the pass that measures it. The text is measured before it is made:
+// a save refuses a tree before it touches a file, the store checks a file's tree without making
+// its text, and a text made whole gets a string of its exact size (grown by doubling, one near
+// the size limit took several times its size on the way).
+struct TextSize {
+    std::size_t bytes = 0;
+
+    std::size_t size() const { return bytes; }
+    TextSize& operator+=(char) {
+        ++bytes;
+        return *this;
+    }
+    TextSize& operator+=(std::string_view text) {
+        bytes += text.size();
+        return *this;
+    }
+    void append(std::size_t count, char) { bytes += count; }
+};
+
+// Takes the text's place in a save that streams it: gathers it into pieces of some 64 KiB for
+// the sink, and after a piece the sink refused gives it no more.
+class TextPieces {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    explicit TextPieces(const TextSink& sink) : sink_(sink) { buffer_.reserve(kPiece + kPiece / 4); }
+
+    std::size_t size() const { return given_ + buffer_.size(); }
+    TextPieces& operator+=(char c) {
+        buffer_ += c;
+        return giveWhenFull();
+    }
+    TextPieces& operator+=(std::string_view text) {
+        buffer_ += text;
+        return giveWhenFull();
+    }
+    void append(std::size_t count, char c) {
+        buffer_.append(count, c);
+        giveWhenFull();
+    }
+
+    // Gives what is gathered; false when the sink refused any piece.
+    bool finish() {
+        give();
+        return !refused_;
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+    TextPieces& giveWhenFull() {
+        if (buffer_.size() >= kPiece) give();
+        return *this;
+    }
+    void give() {
+        if (!refused_ && !buffer_.empty()) refused_ = !sink_(buffer_);
+        given_ += buffer_.size();
+        buffer_.clear();
+    }
+
+    const TextSink& sink_;
+    std::string buffer_;
+    std::size_t given_ = 0;
+    bool refused_ = false;
+};
+
+// Out is a std::string, a TextSize or TextPieces.
+template <typename Out>
+class Writer {
+    static constexpr bool kMeasuring = std::is_same_v<Out, TextSize>;
+
+public:
+    explicit Writer(Out& out) : out_(out) {}
 
     // depth counts the containers around the value; the root is at 0.
     bool write(const PrefsValue& value, std::size_t depth) {
+        // The tree may hold more than a file does: a plug-in can add any number of keys.
+        if (++values_ > kPrefsMaxValues) return false;
         switch (value.kind()) {
             case PrefsKind::Null: out_ += "null"; return true;
             case PrefsKind::Boolean: out_ += value.boolean() ? "true" : "false"; return true;
@@ -32,8 +106,7 @@ public:
 
 private:
     // Checked before every text and after every value: the largest piece written in between is a
-    // line's tabs and a number, so the text never passes the limit by more than a few hundred
-    // bytes before the writer gives up.
+    // line's tabs and a number, so the measure stops within a few hundred bytes past the limit.
     bool fits(std::size_t more = 0) const { return out_.size() + more <= kPrefsMaxFileSize; }
 
     void tabs(std::size_t depth) { out_.append(depth, '\t'); }
@@ -86,8 +159,14 @@ private:
     // rest of the file out of step.
     bool writeText(const std::string& text) {
         if (!text.empty() && text.back() == '\\') return false;
+        // Each double quote is written with a backslash.
         const auto quotes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
-        if (!fits(text.size() + quotes + 2)) return false;
+        const std::size_t written = text.size() + quotes + 2;
+        if (!fits(written)) return false;
+        if constexpr (kMeasuring) {
+            out_.bytes += written;
+            return true;
+        }
         out_ += '"';
         for (char c : text) {
             if (c == '"') out_ += '\\';
@@ -97,7 +176,8 @@ private:
         return true;
     }
 
-    std::string& out_;
+    Out& out_;
+    std::size_t values_ = 0;
 };
 
 }  // namespace
@@ -115,9 +195,25 @@ std::string formatPrefsNumber(double value) {
     return text;
 }
 
+std::optional<std::size_t> measurePrefsText(const PrefsValue& tree) {
+    TextSize size;
+    if (!Writer(size).write(tree, 0) || size.size() > kPrefsMaxFileSize) return std::nullopt;
+    return size.size();
+}
+
 bool writePrefsText(const PrefsValue& tree, std::string& out) {
     out.clear();
-    return Writer(out).write(tree, 0) && out.size() <= kPrefsMaxFileSize;
+    const std::optional<std::size_t> size = measurePrefsText(tree);
+    if (!size) return false;
+    out.reserve(*size);
+    // A text other than measured could be one the reader refuses.
+    return Writer(out).write(tree, 0) && out.size() == *size;
+}
+
+bool streamPrefsText(const PrefsValue& tree, std::size_t measured, const TextSink& sink) {
+    TextPieces pieces(sink);
+    const bool written = Writer(pieces).write(tree, 0);
+    return pieces.finish() && written && pieces.size() == measured;
 }
 
 }  // namespace host
