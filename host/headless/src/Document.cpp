@@ -92,7 +92,7 @@ bool Document::owns(const ArtObject* art) const { return isLiveArt(art) && art->
 
 ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool closed, ArtObject* group) {
     // Refused before anything is made, so that no path without its anchors is left behind.
-    if (anchors.size() > kMaxAnchors) return nullptr;
+    if (anchors.size() > kMaxAnchors || !finiteAnchors(anchors)) return nullptr;
     ArtObject* path = createOnTop(hdi::core::PathArtType, group);
     if (!path) return nullptr;
     setStyle(path, blackStroke());
@@ -240,7 +240,7 @@ bool Document::spliceAnchors(ArtObject* path, std::size_t first, std::size_t rem
     if (first > size) return false;
     removed = std::min(removed, size - first);
     const auto inserted = static_cast<std::size_t>(to - from);
-    if (size - removed + inserted > kMaxAnchors) return false;
+    if (size - removed + inserted > kMaxAnchors || !finiteAnchors(from, to)) return false;
     if (removed == 0 && inserted == 0) return true;
     if (journals(path)) journal_->splice(path, first, removed, inserted);
     path->spliceSegs(first, removed, from, to);
@@ -274,7 +274,7 @@ bool Document::reverseAnchors(ArtObject* path) {
 }
 
 bool Document::setAnchors(ArtObject* path, std::vector<ArtboardSegPoint> anchors) {
-    if (!owns(path) || !path->isPath() || anchors.size() > kMaxAnchors) return false;
+    if (!owns(path) || !path->isPath() || anchors.size() > kMaxAnchors || !finiteAnchors(anchors)) return false;
     snapshot(path);
     path->setSegs(std::move(anchors));
     anchorsChanged(path);
@@ -287,10 +287,11 @@ void Document::setClosed(ArtObject* path, bool closed) {
     path->setClosed(closed);
 }
 
-void Document::setStyle(ArtObject* path, const hdi::core::PathStyle& style) {
-    if (!owns(path) || !path->isPath()) return;
+bool Document::setStyle(ArtObject* path, const hdi::core::PathStyle& style) {
+    if (!owns(path) || !path->isPath() || !finiteStyle(style)) return false;
     snapshot(path);
     path->setStyle(style);
+    return true;
 }
 
 void Document::setLocked(ArtObject* art, bool locked) {
@@ -306,22 +307,44 @@ void Document::setHidden(ArtObject* art, bool hidden) {
     if (hidden) deselectTree(*this, art);
 }
 
-void Document::transform(ArtObject* art, const std::function<ArtboardPoint(const ArtboardPoint&)>& map,
-                         bool withContents) {
-    if (!owns(art)) return;
-    if (art->isPath()) {
-        snapshot(art);
-        art->editSegs([&](std::vector<ArtboardSegPoint>& anchors) {
-            for (auto& a : anchors) {
-                a.p = map(a.p);
-                a.in = map(a.in);
-                a.out = map(a.out);
-            }
-        });
-        anchorsChanged(art);
-    } else if (withContents) {
-        for (ArtObject* c = art->firstChild; c; c = c->next) transform(c, map, true);
+namespace {
+// Visits the paths a transform reaches, in one fixed order; visit returns false to stop.
+template <typename Visit>
+bool forEachTransformed(ArtObject* art, bool withContents, Visit& visit) {
+    if (art->isPath()) return visit(art);
+    if (!withContents) return true;
+    for (ArtObject* c = art->firstChild; c; c = c->next) {
+        if (!forEachTransformed(c, true, visit)) return false;
     }
+    return true;
+}
+}  // namespace
+
+bool Document::transform(ArtObject* art, const std::function<ArtboardPoint(const ArtboardPoint&)>& map,
+                         bool withContents) {
+    if (!owns(art)) return false;
+    // Every point is mapped before any is written, so that a map that sends one of them beyond the
+    // largest number leaves all the art as it was.
+    std::vector<ArtboardSegPoint> mapped;
+    if (art->isPath()) mapped.reserve(art->anchorCount());
+    auto mapPath = [&](ArtObject* path) {
+        const std::size_t first = mapped.size();
+        for (const ArtboardSegPoint& a : path->segs()) mapped.emplace_back(map(a.p), map(a.in), map(a.out), a.corner);
+        return finiteAnchors(mapped.data() + first, mapped.data() + mapped.size());
+    };
+    if (!forEachTransformed(art, withContents, mapPath)) return false;
+    const ArtboardSegPoint* next = mapped.data();
+    auto writePath = [&](ArtObject* path) {
+        snapshot(path);
+        path->editSegs([&](std::vector<ArtboardSegPoint>& anchors) {
+            std::copy(next, next + anchors.size(), anchors.begin());
+            next += anchors.size();
+        });
+        anchorsChanged(path);
+        return true;
+    };
+    forEachTransformed(art, withContents, writePath);
+    return true;
 }
 
 // --- Selection

@@ -146,4 +146,31 @@ namespace host {
 
 bool isLiveArt(const ArtObject* art) { return art && isRegisteredNode(art) && art->alive; }
 
+bool finiteAnchors(const ArtboardSegPoint* from, const ArtboardSegPoint* to) {
+    // v - v is 0 for a finite v and not a number otherwise, and a sum that meets one such stays
+    // so: one test at the end keeps the loop free of branches. The x and y sums are alike, so an
+    // optimizer takes each point's two coordinates in one vector step.
+    double xs = 0.0, ys = 0.0;
+    for (const ArtboardSegPoint* s = from; s != to; ++s) {
+        xs += (s->p.x - s->p.x) + (s->in.x - s->in.x) + (s->out.x - s->out.x);
+        ys += (s->p.y - s->p.y) + (s->in.y - s->in.y) + (s->out.y - s->out.y);
+    }
+    return xs + ys == 0.0;
+}
+
+namespace {
+bool finiteColor(const hdi::core::ArtColor& c) {
+    return std::isfinite(c.gray()) && std::isfinite(c.red()) && std::isfinite(c.green()) && std::isfinite(c.blue());
+}
+}  // namespace
+
+bool finiteStyle(const hdi::core::PathStyle& style) {
+    const hdi::core::StrokeStyle& s = style.stroke;
+    for (const double length : s.dash.values) {
+        if (!std::isfinite(length)) return false;
+    }
+    return std::isfinite(s.width) && std::isfinite(s.dash.offset) && std::isfinite(s.miterLimit) &&
+           std::isfinite(style.resolution) && finiteColor(s.color) && finiteColor(style.fill.color);
+}
+
 }  // namespace host
