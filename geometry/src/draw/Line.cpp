@@ -1,4 +1,5 @@
 // The Line tool: measurement, tangent line and the two-point line.
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -72,9 +73,12 @@ Art newLine(ArtObject* reference, const ArtboardPoint& start, double length, con
     setOpenAnchors(line, {cornerAnchor(kOrigin), cornerAnchor(ArtboardPoint(length, 0.0))});
     place(line, direction, start);
     // The host leaves art it cannot give those anchors, or carry to the start, as it was: then
-    // the line has no anchors, or its first is not on the start.
+    // the line has no anchors, or its first is not on the start. No coordinate of the line lies
+    // farther from 0 than the start's plus the length, so a line short of the largest number by
+    // that much (every line but those at the far reaches) needs no look.
     ArtboardPoint first, last;
-    if (!line.path()->endPoints(first, last) || first != start) {
+    if (!std::isfinite(std::fabs(start.x) + std::fabs(start.y) + length) &&
+        (!line.path()->endPoints(first, last) || first != start)) {
         line.dispose();
         return Art();
     }

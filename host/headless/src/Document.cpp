@@ -324,27 +324,37 @@ bool Document::transform(ArtObject* art, const std::function<ArtboardPoint(const
                          bool withContents) {
     if (!owns(art)) return false;
     // Every point is mapped before any is written, so that a map that sends one of them beyond the
-    // largest number leaves all the art as it was.
-    std::vector<ArtboardSegPoint> mapped;
-    if (art->isPath()) mapped.reserve(art->anchorCount());
+    // largest number leaves all the art as it was. The buffer is the document's own: a drag places
+    // its pieces by transforms on every event, and none of them should have to allocate.
+    std::vector<ArtboardSegPoint>& mapped = mappedAnchors_;
+    mapped.clear();
     auto mapPath = [&](ArtObject* path) {
-        const std::size_t first = mapped.size();
-        for (const ArtboardSegPoint& a : path->segs()) mapped.emplace_back(map(a.p), map(a.in), map(a.out), a.corner);
-        return finiteAnchors(mapped.data() + first, mapped.data() + mapped.size());
+        // finiteAnchors' sum, taken as the points are mapped.
+        double zero = 0.0;
+        for (const ArtboardSegPoint& a : path->segs()) {
+            const ArtboardSegPoint& m = mapped.emplace_back(map(a.p), map(a.in), map(a.out), a.corner);
+            zero += (m.p.x - m.p.x) + (m.p.y - m.p.y) + (m.in.x - m.in.x) + (m.in.y - m.in.y) + (m.out.x - m.out.x) +
+                    (m.out.y - m.out.y);
+        }
+        return zero == 0.0;
     };
-    if (!forEachTransformed(art, withContents, mapPath)) return false;
-    const ArtboardSegPoint* next = mapped.data();
-    auto writePath = [&](ArtObject* path) {
-        snapshot(path);
-        path->editSegs([&](std::vector<ArtboardSegPoint>& anchors) {
-            std::copy(next, next + anchors.size(), anchors.begin());
-            next += anchors.size();
-        });
-        anchorsChanged(path);
-        return true;
-    };
-    forEachTransformed(art, withContents, writePath);
-    return true;
+    const bool finite = forEachTransformed(art, withContents, mapPath);
+    if (finite) {
+        const ArtboardSegPoint* next = mapped.data();
+        auto writePath = [&](ArtObject* path) {
+            snapshot(path);
+            path->editSegs([&](std::vector<ArtboardSegPoint>& anchors) {
+                std::copy(next, next + anchors.size(), anchors.begin());
+                next += anchors.size();
+            });
+            anchorsChanged(path);
+            return true;
+        };
+        forEachTransformed(art, withContents, writePath);
+    }
+    // What a transform of a large group took is not kept beyond the size of one path.
+    if (mapped.capacity() > kMaxAnchors) std::vector<ArtboardSegPoint>().swap(mapped);
+    return finite;
 }
 
 // --- Selection

@@ -159,18 +159,18 @@ bool finiteAnchors(const ArtboardSegPoint* from, const ArtboardSegPoint* to) {
 }
 
 namespace {
-bool finiteColor(const hdi::core::ArtColor& c) {
-    return std::isfinite(c.gray()) && std::isfinite(c.red()) && std::isfinite(c.green()) && std::isfinite(c.blue());
+double colorZero(const hdi::core::ArtColor& c) {
+    return (c.gray() - c.gray()) + (c.red() - c.red()) + (c.green() - c.green()) + (c.blue() - c.blue());
 }
 }  // namespace
 
 bool finiteStyle(const hdi::core::PathStyle& style) {
+    // The same sum as finiteAnchors: every piece a drag draws sets its style on every event.
     const hdi::core::StrokeStyle& s = style.stroke;
-    for (const double length : s.dash.values) {
-        if (!std::isfinite(length)) return false;
-    }
-    return std::isfinite(s.width) && std::isfinite(s.dash.offset) && std::isfinite(s.miterLimit) &&
-           std::isfinite(style.resolution) && finiteColor(s.color) && finiteColor(style.fill.color);
+    double zero = (s.width - s.width) + (s.dash.offset - s.dash.offset) + (s.miterLimit - s.miterLimit) +
+                  (style.resolution - style.resolution) + colorZero(s.color) + colorZero(style.fill.color);
+    for (const double length : s.dash.values) zero += length - length;
+    return zero == 0.0;
 }
 
 }  // namespace host

@@ -202,6 +202,8 @@ private:
     std::unique_ptr<HitIndex> index_;
     bool interactionOpen_ = false;
     std::uint64_t epoch_ = 0;
+    // Where transform maps the anchors before it writes any.
+    std::vector<hdi::core::ArtboardSegPoint> mappedAnchors_;
 };
 
 }  // namespace host
