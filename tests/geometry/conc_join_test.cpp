@@ -388,8 +388,8 @@ TEST_F(ConcatTest, ARefusedJoinKeepsOnlyTheRoutesReversal) {
 // The merged anchor's handles are aligned along a line from the far in-handle, whose length is
 // beyond the largest number: the host refuses the anchors, and both paths stay as they were.
 TEST_F(ConcatTest, AJoinWhoseAnchorsTheHostRefusesLeavesBothPathsWhole) {
-    ArtObject* a = path({ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true),
-                         ArtboardSegPoint({kFar, 0}, {-kFar, 0}, {kFar, 0}, false)});
+    ArtObject* a = path(
+        {ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true), ArtboardSegPoint({kFar, 0}, {-kFar, 0}, {kFar, 0}, false)});
     ArtObject* b = path({ArtboardSegPoint({kFar, 0}, {kFar, 0}, {kMax, 0}, false),
                          ArtboardSegPoint({kMax, 10}, {kMax, 10}, {kMax, 10}, true)});
     ArtObject* const bHandle = b;

@@ -272,9 +272,10 @@ TEST_F(JoinTest, TheMidpointOfFarPointsIsFinite) {
     struct Case {
         ArtboardPoint a, b, mid;
     };
-    for (const Case& c : {Case{{1, 2}, {4, -6}, {2.5, -2}}, Case{{0.1, 0.2}, {0.7, 0.3}, {(0.1 + 0.7) / 2, 0.25}},
-                          Case{{kMax, -kMax}, {kMax, -kMax}, {kMax, -kMax}}, Case{{kMax, 1}, {kFar, 3}, {kMax / 2 + kFar / 2, 2}},
-                          Case{{kMax, -kFar}, {-kMax, -kFar}, {0, -kFar}}}) {
+    for (const Case& c :
+         {Case{{1, 2}, {4, -6}, {2.5, -2}}, Case{{0.1, 0.2}, {0.7, 0.3}, {(0.1 + 0.7) / 2, 0.25}},
+          Case{{kMax, -kMax}, {kMax, -kMax}, {kMax, -kMax}}, Case{{kMax, 1}, {kFar, 3}, {kMax / 2 + kFar / 2, 2}},
+          Case{{kMax, -kFar}, {-kMax, -kFar}, {0, -kFar}}}) {
         EXPECT_EQ(vx::geo::averagePoints(c.a, c.b), c.mid) << c.a.x << " " << c.b.x;
     }
 }

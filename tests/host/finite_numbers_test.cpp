@@ -55,13 +55,12 @@ class FiniteNumbers : public testing_support::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        scene.doc = doc;
         scene.group = doc->addGroup();
         scene.far = doc->addPath(host::cornerAnchors({{-kFar, -kFar}, {kFar, kFar}}), false, scene.group);
-        scene.track = doc->addPath({ArtboardSegPoint({0, 0}, {0, 0}, {4, 0}, false),
-                                    ArtboardSegPoint({10, 0}, {6, 0}, {14, 2}, false),
-                                    ArtboardSegPoint({20, 5}, {20, 5}, {20, 5}, true)},
-                                   false, scene.group);
+        scene.track = doc->addPath(
+            {ArtboardSegPoint({0, 0}, {0, 0}, {4, 0}, false), ArtboardSegPoint({10, 0}, {6, 0}, {14, 2}, false),
+             ArtboardSegPoint({20, 5}, {20, 5}, {20, 5}, true)},
+            false, scene.group);
         PathStyle style = scene.track->style();
         style.stroke.dash.values = {4, 2};
         style.stroke.color = ArtColor::rgb(0.2, 0.4, 0.8);
@@ -86,7 +85,6 @@ protected:
     }
 
     struct Scene {
-        host::Document* doc = nullptr;
         ArtObject* group = nullptr;
         ArtObject* far = nullptr;
         ArtObject* track = nullptr;
@@ -107,71 +105,74 @@ void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 class AnchorRefusal : public FiniteNumbers, public testing::WithParamInterface<AnchorCase> {};
 
 TEST_P(AnchorRefusal, LeavesEveryPathAsItWasAndTheDocumentSavable) {
-    expectRefused([&] { return GetParam().change(*scene.doc, scene.group, scene.far, scene.track); });
+    expectRefused([&] { return GetParam().change(*doc, scene.group, scene.far, scene.track); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FiniteNumbers, AnchorRefusal,
-    testing::Values(
-        AnchorCase{"AddPath",
-                   [](host::Document& d, ArtObject*, ArtObject*, ArtObject*) {
-                       return d.addPath(host::cornerAnchors({{0, 0}, {kNaN, 1}})) != nullptr;
-                   }},
-        AnchorCase{"SetAnchors",
-                   [](host::Document& d, ArtObject*, ArtObject*, ArtObject* track) {
-                       return d.setAnchors(track, host::cornerAnchors({{0, 0}, {kInf, 0}}));
-                   }},
-        AnchorCase{"EditAnchors",
-                   [](host::Document& d, ArtObject*, ArtObject*, ArtObject* track) {
-                       return d.editAnchors(track, [](std::vector<ArtboardSegPoint>& a) { a[1].out.y = -kInf; });
-                   }},
-        AnchorCase{"AppendWithAHandleNotANumber",
-                   [](host::Document& d, ArtObject*, ArtObject*, ArtObject* track) {
-                       return d.writeAnchors(track, 3, {ArtboardSegPoint({30, 5}, {kNaN, 5}, {30, 5}, false)});
-                   }},
-        AnchorCase{"OverwriteInTheMiddle",
-                   [](host::Document& d, ArtObject*, ArtObject*, ArtObject* track) {
-                       return d.writeAnchors(track, 1, {cornerAt(12, 0), cornerAt(kInf, kInf)});
-                   }},
-        AnchorCase{"PathArtSetSegPoints",
-                   [](host::Document&, ArtObject*, ArtObject*, ArtObject* track) {
-                       return Art(track).path()->setSegPoints(2, {cornerAt(20, 5), cornerAt(-kInf, 5)});
-                   }},
-        AnchorCase{"TransformOfAPath",
-                   [](host::Document& d, ArtObject*, ArtObject* far, ArtObject*) {
-                       return d.transform(far, [](const ArtboardPoint& p) { return p * 2.0; }, false);
-                   }},
-        AnchorCase{"TransformOfAGroupIsNotMadeInPart",
-                   [](host::Document& d, ArtObject* group, ArtObject*, ArtObject*) {
-                       return d.transform(group, [](const ArtboardPoint& p) { return p.offset(kFar, 0); }, true);
-                   }},
-        AnchorCase{"RotateAGroup",
-                   [](host::Document&, ArtObject* group, ArtObject*, ArtObject*) {
-                       Art(group).rotate(Angle(45.0, Angle::DegreesUnits), {0, 0}, true);
-                       return false;
-                   }},
-        AnchorCase{"MoveAGroup",
-                   [](host::Document&, ArtObject* group, ArtObject*, ArtObject*) {
-                       Art(group).move({kFar, 0}, {0, 0}, true);
-                       return false;
-                   }},
-        AnchorCase{"ScaleAPath",
-                   [](host::Document&, ArtObject*, ArtObject* far, ArtObject*) {
-                       Art(far).scale(-2, 1, {0, 0}, false);
-                       return false;
-                   }},
-        AnchorCase{"QuickDrawing",
-                   [](host::Document&, ArtObject*, ArtObject*, ArtObject*) {
-                       return draw::line({0, 0}, {kMax, kNaN})->aiArtHandle() != nullptr;
-                   }},
-        AnchorCase{"QuickDrawingInAStyleNotFinite",
-                   [](host::Document& d, ArtObject*, ArtObject*, ArtObject*) {
-                       const PathStyle current = d.currentStyle;
-                       d.currentStyle.stroke.width = kInf;
-                       const bool made = draw::line({0, 0}, {10, 10})->aiArtHandle() != nullptr;
-                       d.currentStyle = current;
-                       return made;
-                   }}),
+    testing::Values(AnchorCase{"AddPath",
+                               [](host::Document& d, ArtObject*, ArtObject*, ArtObject*) {
+                                   return d.addPath(host::cornerAnchors({{0, 0}, {kNaN, 1}})) != nullptr;
+                               }},
+                    AnchorCase{"SetAnchors",
+                               [](host::Document& d, ArtObject*, ArtObject*, ArtObject* track) {
+                                   return d.setAnchors(track, host::cornerAnchors({{0, 0}, {kInf, 0}}));
+                               }},
+                    AnchorCase{"EditAnchors",
+                               [](host::Document& d, ArtObject*, ArtObject*, ArtObject* track) {
+                                   return d.editAnchors(track,
+                                                        [](std::vector<ArtboardSegPoint>& a) { a[1].out.y = -kInf; });
+                               }},
+                    AnchorCase{
+                        "AppendWithAHandleNotANumber",
+                        [](host::Document& d, ArtObject*, ArtObject*, ArtObject* track) {
+                            return d.writeAnchors(track, 3, {ArtboardSegPoint({30, 5}, {kNaN, 5}, {30, 5}, false)});
+                        }},
+                    AnchorCase{"OverwriteInTheMiddle",
+                               [](host::Document& d, ArtObject*, ArtObject*, ArtObject* track) {
+                                   return d.writeAnchors(track, 1, {cornerAt(12, 0), cornerAt(kInf, kInf)});
+                               }},
+                    AnchorCase{"PathArtSetSegPoints",
+                               [](host::Document&, ArtObject*, ArtObject*, ArtObject* track) {
+                                   return Art(track).path()->setSegPoints(2, {cornerAt(20, 5), cornerAt(-kInf, 5)});
+                               }},
+                    AnchorCase{"TransformOfAPath",
+                               [](host::Document& d, ArtObject*, ArtObject* far, ArtObject*) {
+                                   return d.transform(
+                                       far, [](const ArtboardPoint& p) { return p * 2.0; }, false);
+                               }},
+                    AnchorCase{"TransformOfAGroupIsNotMadeInPart",
+                               [](host::Document& d, ArtObject* group, ArtObject*, ArtObject*) {
+                                   return d.transform(
+                                       group, [](const ArtboardPoint& p) { return p.offset(kFar, 0); }, true);
+                               }},
+                    AnchorCase{"RotateAGroup",
+                               [](host::Document&, ArtObject* group, ArtObject*, ArtObject*) {
+                                   Art(group).rotate(Angle(45.0, Angle::DegreesUnits), {0, 0}, true);
+                                   return false;
+                               }},
+                    AnchorCase{"MoveAGroup",
+                               [](host::Document&, ArtObject* group, ArtObject*, ArtObject*) {
+                                   Art(group).move({kFar, 0}, {0, 0}, true);
+                                   return false;
+                               }},
+                    AnchorCase{"ScaleAPath",
+                               [](host::Document&, ArtObject*, ArtObject* far, ArtObject*) {
+                                   Art(far).scale(-2, 1, {0, 0}, false);
+                                   return false;
+                               }},
+                    AnchorCase{"QuickDrawing",
+                               [](host::Document&, ArtObject*, ArtObject*, ArtObject*) {
+                                   return draw::line({0, 0}, {kMax, kNaN})->aiArtHandle() != nullptr;
+                               }},
+                    AnchorCase{"QuickDrawingInAStyleNotFinite",
+                               [](host::Document& d, ArtObject*, ArtObject*, ArtObject*) {
+                                   const PathStyle current = d.currentStyle;
+                                   d.currentStyle.stroke.width = kInf;
+                                   const bool made = draw::line({0, 0}, {10, 10})->aiArtHandle() != nullptr;
+                                   d.currentStyle = current;
+                                   return made;
+                               }}),
     [](const testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
 
 struct StyleCase {
@@ -194,21 +195,21 @@ TEST_P(StyleRefusal, KeepsTheStyleThePathHad) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FiniteNumbers, StyleRefusal,
-    testing::Values(StyleCase{"StrokeWidth", [](PathStyle& s) { s.stroke.width = kInf; }},
-                    StyleCase{"DashLength", [](PathStyle& s) { s.stroke.dash.values[1] = kNaN; }},
-                    StyleCase{"DashOffset", [](PathStyle& s) { s.stroke.dash.offset = -kInf; }},
-                    StyleCase{"MiterLimit", [](PathStyle& s) { s.stroke.miterLimit = kNaN; }},
-                    StyleCase{"StrokeGray", [](PathStyle& s) { s.stroke.color = ArtColor(kInf); }},
-                    StyleCase{"StrokeRgb", [](PathStyle& s) { s.stroke.color = ArtColor::rgb(kInf, 0, 0); }},
-                    StyleCase{"FillColour",
-                              [](PathStyle& s) {
-                                  s.fillVisible = true;
-                                  s.fill.color = ArtColor::rgb(0, kNaN, 1);
-                              }},
-                    StyleCase{"Resolution", [](PathStyle& s) { s.resolution = kInf; }}),
-    [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FiniteNumbers, StyleRefusal,
+                         testing::Values(StyleCase{"StrokeWidth", [](PathStyle& s) { s.stroke.width = kInf; }},
+                                         StyleCase{"DashLength", [](PathStyle& s) { s.stroke.dash.values[1] = kNaN; }},
+                                         StyleCase{"DashOffset", [](PathStyle& s) { s.stroke.dash.offset = -kInf; }},
+                                         StyleCase{"MiterLimit", [](PathStyle& s) { s.stroke.miterLimit = kNaN; }},
+                                         StyleCase{"StrokeGray", [](PathStyle& s) { s.stroke.color = ArtColor(kInf); }},
+                                         StyleCase{"StrokeRgb",
+                                                   [](PathStyle& s) { s.stroke.color = ArtColor::rgb(kInf, 0, 0); }},
+                                         StyleCase{"FillColour",
+                                                   [](PathStyle& s) {
+                                                       s.fillVisible = true;
+                                                       s.fill.color = ArtColor::rgb(0, kNaN, 1);
+                                                   }},
+                                         StyleCase{"Resolution", [](PathStyle& s) { s.resolution = kInf; }}),
+                         [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
 
 // Numbers as large as a number reaches are finite, and kept; a transform that stays within them
 // is made whole, contents and all.
@@ -221,8 +222,8 @@ TEST_F(FiniteNumbers, TheLargestNumbersAreKeptAndAWholeTransformIsMade) {
     ASSERT_TRUE(Art(scene.track).path()->setSegPoints(3, {cornerAt(kMax, 5)}));
     EXPECT_EQ(scene.track->segs().back(), cornerAt(kMax, 5));
 
-    EXPECT_TRUE(
-        doc->transform(scene.group, [](const ArtboardPoint& p) { return ArtboardPoint(p.x / 2, -p.y); }, true));
+    EXPECT_TRUE(doc->transform(
+        scene.group, [](const ArtboardPoint& p) { return ArtboardPoint(p.x / 2, -p.y); }, true));
     EXPECT_EQ(scene.track->segs()[1], ArtboardSegPoint({5, 0}, {3, 0}, {7, -2}, false));
     EXPECT_EQ(scene.far->segs(), host::cornerAnchors({{-kFar / 2, kFar}, {kFar / 2, -kFar}}));
     EXPECT_TRUE(reopensTheSame(*doc));

@@ -91,11 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         FarCase{"AcrossTheWholeRange", straightAcross(), {-1e308, 0}, {1e308, 0}, {}},
         // Outward from an end: the line joins on, and the track's far end stays as it was.
         FarCase{"FromTheLastEndOutward", straightAcross(), {kFar, 0}, {kBeyondFar, 0}, {{{kBeyondFar, 0}, {-kFar, 0}}}},
-        FarCase{"FromTheFirstEndOutward",
-                straightAcross(),
-                {-kFar, 0},
-                {-kBeyondFar, 0},
-                {{{-kBeyondFar, 0}, {kFar, 0}}}},
+        FarCase{
+            "FromTheFirstEndOutward", straightAcross(), {-kFar, 0}, {-kBeyondFar, 0}, {{{-kBeyondFar, 0}, {kFar, 0}}}},
         // The joint is not straight, so the two ends merge midway, where their sum is beyond the
         // largest number.
         FarCase{"FromACurvedLastEndOutward",
