@@ -2,6 +2,7 @@
 // shown, and the Line tool's join figures.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "hdi/core/ArtboardSegPoint.h"
 #include "host/Application.h"
 #include "host/Document.h"
+#include "host/DocumentFile.h"
 #include "vxGlobals.h"
 
 namespace join_support {
@@ -23,6 +25,11 @@ inline constexpr double kVariance = 90.0;
 inline constexpr double kAlign = 1.0;
 
 inline const std::string kTooManyPoints = "Joining paths would create too many points for one path object.";
+
+// Coordinates at the far reaches: as far as a document from a file may hold, where twice as far
+// is beyond the largest number, and the largest number itself.
+inline constexpr double kFar = 1.7e308;
+inline constexpr double kMax = std::numeric_limits<double>::max();
 
 // The point at distance d from the origin in direction degrees (counter-clockwise on screen).
 inline ArtboardPoint toward(double degrees, double d) {
@@ -41,6 +48,13 @@ protected:
         return out;
     }
     static bool alive(const ArtObject* art) { return host::isLiveArt(art); }
+    // The document saves, and the text opens again.
+    static ::testing::AssertionResult savable(const host::Document& d) {
+        std::string text, error;
+        if (!host::writeDocumentText(d, text, error)) return ::testing::AssertionFailure() << error;
+        if (!host::readDocumentText(text, error)) return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionSuccess();
+    }
 
     // Every alert of the test so far as "kind: text".
     static std::vector<std::string> alertLog() {

@@ -237,6 +237,19 @@ TEST_F(BatchJoinTest, ClosingMergesTheEndsIntoOneSmoothAnchorWithTheOuterHandles
     EXPECT_FALSE(merged.corner);
 }
 
+// The ends meet far out, and the merged anchor's in-handle reaches back across the plane: aligned,
+// it would lie beyond the largest number. The host refuses it, and the path stays open and whole.
+TEST_F(BatchJoinTest, AClosingTheHostRefusesLeavesThePathOpenAndWhole) {
+    ArtObject* art = path({ArtboardSegPoint({kFar, 0}, {kFar, 0}, {kMax, 0}, false),
+                           ArtboardSegPoint({kMax, 50}, {kMax, 50}, {kMax, 50}, true),
+                           ArtboardSegPoint({kFar, 0.2}, {-kFar, 0.2}, {kFar, 0.2}, false)});
+    const auto before = anchorsOf(art);
+    vx::conc::closeClosePath(art, kDistance, kVariance, kAlign);
+    EXPECT_FALSE(art->closed());
+    EXPECT_EQ(anchorsOf(art), before);
+    EXPECT_TRUE(savable(*doc));
+}
+
 TEST_F(BatchJoinTest, ClosingNullOrEmptyArtDoesNothing) {
     ArtObject* empty = path({});
     vx::conc::closeClosePath(nullptr, kDistance, kVariance, kAlign);

@@ -385,6 +385,28 @@ TEST_F(ConcatTest, ARefusedJoinKeepsOnlyTheRoutesReversal) {
     EXPECT_EQ(anchorsOf(b), bAnchors);
 }
 
+// The merged anchor's handles are aligned along a line from the far in-handle, whose length is
+// beyond the largest number: the host refuses the anchors, and both paths stay as they were.
+TEST_F(ConcatTest, AJoinWhoseAnchorsTheHostRefusesLeavesBothPathsWhole) {
+    ArtObject* a = path(
+        {ArtboardSegPoint({0, 0}, {0, 0}, {0, 0}, true), ArtboardSegPoint({kFar, 0}, {-kFar, 0}, {kFar, 0}, false)});
+    ArtObject* b = path({ArtboardSegPoint({kFar, 0}, {kFar, 0}, {kMax, 0}, false),
+                         ArtboardSegPoint({kMax, 10}, {kMax, 10}, {kMax, 10}, true)});
+    ArtObject* const bHandle = b;
+    const auto aBefore = anchorsOf(a);
+    const auto bBefore = anchorsOf(b);
+    ASSERT_EQ(vx::conc::getConnectionRoute(a, b, kDistance, kVariance), 2);
+
+    EXPECT_FALSE(join(a, b));
+
+    EXPECT_EQ(b, bHandle);
+    EXPECT_TRUE(alive(a));
+    EXPECT_TRUE(alive(bHandle));
+    EXPECT_EQ(anchorsOf(a), aBefore);
+    EXPECT_EQ(anchorsOf(bHandle), bBefore);
+    EXPECT_TRUE(savable(*doc));
+}
+
 // --- Bad input.
 
 TEST_F(ConcatTest, ThePathJoinedWithItselfChangesNothingEvenWhenAnyTurnWouldPass) {

@@ -8,6 +8,7 @@
 #include "SvgSupport.h"
 #include "hdi/core/Art.h"
 #include "vx/geo/Join.h"
+#include "vx/geo/PathHelpers.h"
 
 namespace join_support {
 namespace {
@@ -263,6 +264,34 @@ TEST_F(JoinTest, GeoConcatRefusedForTheLimitLeavesAReversedPathAsItWas) {
     EXPECT_EQ(alertLog(), std::vector<std::string>{"error: " + kTooManyPoints});
     EXPECT_EQ(anchorsOf(a), aBefore);
     EXPECT_TRUE(alive(b));
+}
+
+// The midpoint of two far points is finite though their sum is not; nearer points keep the
+// midpoint their sum gives, to the last bit.
+TEST_F(JoinTest, TheMidpointOfFarPointsIsFinite) {
+    struct Case {
+        ArtboardPoint a, b, mid;
+    };
+    for (const Case& c :
+         {Case{{1, 2}, {4, -6}, {2.5, -2}}, Case{{0.1, 0.2}, {0.7, 0.3}, {(0.1 + 0.7) / 2, 0.25}},
+          Case{{kMax, -kMax}, {kMax, -kMax}, {kMax, -kMax}}, Case{{kMax, 1}, {kFar, 3}, {kMax / 2 + kFar / 2, 2}},
+          Case{{kMax, -kFar}, {-kMax, -kFar}, {0, -kFar}}}) {
+        EXPECT_EQ(vx::geo::averagePoints(c.a, c.b), c.mid) << c.a.x << " " << c.b.x;
+    }
+}
+
+// Two paths whose touching ends lie far out merge there, each handle midway between theirs.
+TEST_F(JoinTest, EndsFarOutMergeMidwayAndThePieceJoinsOn) {
+    ArtObject* target = line({{0, 0}, {kFar, -kFar}});
+    ArtObject* piece = path({ArtboardSegPoint({kFar, -kFar}, {kFar, -kFar}, {kMax, -kMax}, false),
+                             ArtboardSegPoint({kMax, -kMax}, {kMax, -kMax}, {kMax, -kMax}, true)});
+    EXPECT_TRUE(vx::geo::tryAppendPath(target, piece, true, true));
+    ASSERT_EQ(anchorsOf(target).size(), 3u);
+    const double out = kFar / 2 + kMax / 2;
+    EXPECT_EQ(anchorsOf(target)[1], ArtboardSegPoint({kFar, -kFar}, {kFar, -kFar}, {out, -out}, false));
+    EXPECT_EQ(anchorsOf(target)[2].p, ArtboardPoint(kMax, -kMax));
+    EXPECT_FALSE(alive(piece));
+    EXPECT_TRUE(savable(*doc));
 }
 
 TEST_F(JoinTest, GeoConcatOfAPathWithItselfChangesNothing) {

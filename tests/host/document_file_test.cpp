@@ -145,10 +145,10 @@ TEST_F(DocumentFile, ARealIsWrittenAsTheFloatItIs) {
 
 TEST_F(DocumentFile, WhatTheFormatCannotCarryIsNotSaved) {
     writeFile(tmp / "old.json", "old");
-    line({{0, 0}, {std::nan(""), 1}});
+    doc->dictionary()->entries["x"] = std::numeric_limits<float>::infinity();
     std::string failure;
     EXPECT_FALSE(host::saveDocumentFile(*doc, tmp / "old.json", failure));
-    EXPECT_EQ(failure, "layers[0].art[0]: holds a number that is not finite");
+    EXPECT_EQ(failure, "dictionary[\"x\"]: holds a number that is not finite");
     EXPECT_EQ(readFile(tmp / "old.json"), "old");
     EXPECT_FALSE(host::saveDocumentFile(app().newDocument("ok"), tmp / "missing" / "x.json", failure));
     EXPECT_EQ(failure, "No such file or directory");

@@ -147,9 +147,9 @@ TEST_P(UnsavableText, IsRefusedWhereverItIsUnlessAnotherFaultComesFirst) {
         EXPECT_FALSE(host::writeDocumentText(doc, text, error));
         EXPECT_EQ(error, "a text of the document is not UTF-8") << where;
         // A number the format cannot carry, written after the text, is named instead.
-        doc.addPath(host::cornerAnchors({{0, std::nan("")}}));
+        doc.dictionary()->entries["z"] = std::numeric_limits<float>::infinity();
         EXPECT_FALSE(host::writeDocumentText(doc, text, error));
-        EXPECT_EQ(error, "layers[0].art[0]: holds a number that is not finite") << where;
+        EXPECT_EQ(error, "dictionary[\"z\"]: holds a number that is not finite") << where;
     }
 }
 
@@ -225,9 +225,9 @@ TEST_F(DocumentFileStreamed, TheFileHoldsExactlyTheDocumentsText) {
 TEST_F(DocumentFileStreamed, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
     testing_support::writeFile(dir / "plan.json", "the old plan");
     host::Document doc("large");
-    // At the bottom, so written last, after pieces of the text have gone to the file.
-    doc.addPath(host::cornerAnchors({{std::nan(""), 0}}));
     fill(doc);
+    // The dictionary is written last, after pieces of the text have gone to the file.
+    doc.dictionary()->entries["late"] = std::numeric_limits<float>::infinity();
     std::size_t handedOn = 0;
     std::string error;
     EXPECT_FALSE(host::writeDocumentText(
@@ -238,11 +238,11 @@ TEST_F(DocumentFileStreamed, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside
         },
         error));
     EXPECT_GT(handedOn, 1u << 20);
-    EXPECT_EQ(error, "layers[0].art[10000]: holds a number that is not finite");
+    EXPECT_EQ(error, "dictionary[\"late\"]: holds a number that is not finite");
 
     error.clear();
     EXPECT_FALSE(host::saveDocumentFile(doc, dir / "plan.json", error));
-    EXPECT_EQ(error, "layers[0].art[10000]: holds a number that is not finite");
+    EXPECT_EQ(error, "dictionary[\"late\"]: holds a number that is not finite");
     EXPECT_EQ(testing_support::readFile(dir / "plan.json"), "the old plan");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }

@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kLowest = std::numeric_limits<double>::lowest();
 
 // Equal, or both the same not-a-number.
 bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || a == b; }
@@ -188,8 +189,9 @@ private:
                 out.emplace_back(p, p - d, pick(3) == 0 ? p : p + d, false);
             }
         }
+        // Not finite: the host refuses these, and the art keeps what it had.
         if (kind == 3) out[0].p.y = pick(2) ? kInf : kNaN;
-        if (kind == 4) out[0].out.x = -kInf;
+        if (kind == 4) out[0].out.x = pick(2) ? -kInf : kLowest;
         return out;
     }
 
@@ -348,13 +350,13 @@ TEST(HitIndex, ArtPutBackByAnUndoIsFoundAgain) {
     doc.endInteraction();
 }
 
-// A path across the whole document, one far away and one with an endless handle: each is found
-// where it is, and only there.
+// A path across the whole document, one far away and one with a handle as far as a number
+// reaches: each is found where it is, and only there.
 TEST(HitIndex, LargeFarAndEndlessPaths) {
     host::Document doc("spread");
     ArtObject* across = doc.addPath(host::cornerAnchors({{-1e6, -1e6}, {1e6, 1e6}}));
     ArtObject* far = doc.addPath(host::cornerAnchors({{1e12, 1e12}, {1e12 + 20, 1e12}}));
-    ArtObject* endless = doc.addPath({ArtboardSegPoint({0, 500}, {0, 500}, {-kInf, 500}, false),
+    ArtObject* endless = doc.addPath({ArtboardSegPoint({0, 500}, {0, 500}, {kLowest, 500}, false),
                                       ArtboardSegPoint({100, 500}, {100, 500}, {100, 500}, true)});
     for (int i = 0; i < 200; ++i) doc.addPath(host::cornerAnchors({{i * 50.0, 0}, {i * 50.0 + 20, 0}}));
     const struct {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "hdi/core/Art.h"
 #include "hdi/core/Bezier.h"
 #include "hdi/core/HitData.h"
+#include "host/DocumentFile.h"
 
 using namespace hdi::core;
 
@@ -139,10 +141,14 @@ TEST_F(AnchorEditUndoTest, AnEditAfterAReversalAndAWholeStateRecordAreUndoneInTu
 class Twins {
 public:
     explicit Twins(unsigned seed) : rng_(seed), lean_("lean"), whole_("whole") {
-        for (int i = 0, n = 4 + pick(4); i < n; ++i) {
+        for (std::size_t n = 4 + static_cast<std::size_t>(pick(4)); leanPaths_.size() < n;) {
             const auto anchors = someAnchors(1 + pick(12));
-            leanPaths_.push_back(lean_.addPath(anchors));
-            wholePaths_.push_back(whole_.addPath(anchors));
+            ArtObject* lean = lean_.addPath(anchors);
+            ArtObject* whole = whole_.addPath(anchors);
+            EXPECT_EQ(lean == nullptr, whole == nullptr);
+            if (!lean || !whole) continue;  // a coordinate that is not finite: nothing made
+            leanPaths_.push_back(lean);
+            wholePaths_.push_back(whole);
         }
     }
 
@@ -193,11 +199,35 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // What the host promises whatever the edits: no path of either twin holds a number that is
+    // not finite, and the lean one saves and opens again with the same anchors.
+    ::testing::AssertionResult savable() const {
+        for (const host::Document* d : {&lean_, &whole_}) {
+            for (const ArtObject* path : d->paths()) {
+                for (const ArtboardSegPoint& s : path->segs()) {
+                    for (const double v : {s.p.x, s.p.y, s.in.x, s.in.y, s.out.x, s.out.y}) {
+                        if (!std::isfinite(v)) return ::testing::AssertionFailure() << d->name() << ": " << v;
+                    }
+                }
+            }
+        }
+        std::string text, error;
+        if (!host::writeDocumentText(lean_, text, error)) return ::testing::AssertionFailure() << "save: " << error;
+        const std::unique_ptr<host::Document> back = host::readDocumentText(text, error);
+        if (!back) return ::testing::AssertionFailure() << "open: " << error;
+        const std::vector<ArtObject*> saved = lean_.paths(), opened = back->paths();
+        if (saved.size() != opened.size()) return ::testing::AssertionFailure() << "paths opened";
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i]->segs() != opened[i]->segs()) return ::testing::AssertionFailure() << "anchors opened";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
 private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
     // Coordinates on a small grid, so that anchors often make or share a side of the box; now and
-    // then one that is not finite or not a number.
+    // then one that is not finite or not a number, which both twins must refuse alike.
     double coordinate() {
         if (pick(60) == 0) {
             const double odd[] = {kNaN, kInf, -kInf};
@@ -303,6 +333,7 @@ TEST(AnchorEditJournal, UndoGivesBackWhatAWholeCopyOfThePathGaveBack) {
         for (int step = 0; step < 300; ++step) {
             twins.step();
             ASSERT_TRUE(twins.agree()) << "seed " << seed << ", step " << step;
+            ASSERT_TRUE(twins.savable()) << "seed " << seed << ", step " << step;
         }
     }
 }

@@ -181,6 +181,8 @@ TEST_F(SvgTest, AHugeButRepresentableExtentIsWrittenInFiniteNumbers) {
     EXPECT_TRUE(isWellFormedXml(file));
 }
 
+// A path never holds such a number (the host refuses it where it would be made), so the plan's
+// art holds none; an annotation may, and is named.
 TEST_F(SvgTest, ANumberThatIsNotFiniteIsRefusedWithWhereItIs) {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     std::string svg, error;
@@ -188,22 +190,13 @@ TEST_F(SvgTest, ANumberThatIsNotFiniteIsRefusedWithWhereItIs) {
     line({{0, 0}, {10, 0}});
     ArtObject* group = doc->addGroup();
     doc->addPath(host::cornerAnchors({{0, 0}, {5, 5}}), false, group);
-    ArtObject* bad = doc->addPath(host::cornerAnchors({{0, 0}, {nan, 5}}), false, group);
-    EXPECT_FALSE(host::exportSvg(*doc, svg, error));
-    EXPECT_EQ(error, "layers[0].art[0].art[0]: holds a number that is not finite");
-
-    doc->setHidden(bad, true);  // what is not written is not looked at
-    ASSERT_TRUE(host::exportSvg(*doc, svg, error)) << error;
-
+    EXPECT_EQ(doc->addPath(host::cornerAnchors({{0, 0}, {nan, 5}}), false, group), nullptr);
     PathStyle wide = doc->currentStyle;
     wide.strokeVisible = true;
     wide.stroke.width = inf;
-    doc->setStyle(doc->paths().back(), wide);
-    EXPECT_FALSE(host::exportSvg(*doc, svg, error));
-    EXPECT_EQ(error, "layers[0].art[1]: holds a number that is not finite");
+    EXPECT_FALSE(doc->setStyle(doc->paths().back(), wide));
+    ASSERT_TRUE(host::exportSvg(*doc, svg, error)) << error;
 
-    wide.stroke.width = 1;
-    doc->setStyle(doc->paths().back(), wide);
     doc->zoom = std::numeric_limits<double>::denorm_min();  // the annotation's font is infinitely tall
     host::SvgOptions options;
     options.annotations.push_back({"R 30", Point(5, 5), Color::red, 0, false, "test"});

@@ -103,8 +103,9 @@ void closeClosePath(ArtObject* art, double endTolerance, double maxVariance, dou
     alignSegPtHandles(merged, alignTolerance, 2);
     anchors.front() = merged;
     anchors.pop_back();
-    path->setSegCount(0);
-    path->setSegs(0, anchors);
+    // Written over the path before its last anchor goes, so that anchors the host refuses (a
+    // merged anchor beyond the largest number) leave the path as it was, open and whole.
+    if (!path->setSegs(0, anchors) || !path->setSegCount(static_cast<std::int16_t>(n - 1))) return;
     path->setClosed(true);
 }
 

@@ -1,4 +1,5 @@
 // The Line tool: measurement, tangent line and the two-point line.
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -57,7 +58,9 @@ void drawTangentLine(const ArtboardPoint& through, const Angle& direction) {
 }
 
 // A new open line of the given length from start along the direction: directly above the
-// reference path, or on top inside the current layer's group without one.
+// reference path, or on top inside the current layer's group without one. An empty handle, with
+// nothing left in the document, when the host refuses the line: its end would lie beyond the
+// largest number (or its length is such a number).
 Art newLine(ArtObject* reference, const ArtboardPoint& start, double length, const Angle& direction) {
     Art line;
     if (reference) {
@@ -69,6 +72,16 @@ Art newLine(ArtObject* reference, const ArtboardPoint& start, double length, con
     }
     setOpenAnchors(line, {cornerAnchor(kOrigin), cornerAnchor(ArtboardPoint(length, 0.0))});
     place(line, direction, start);
+    // The host leaves art it cannot give those anchors, or carry to the start, as it was: then
+    // the line has no anchors, or its first is not on the start. No coordinate of the line lies
+    // farther from 0 than the start's plus the length, so a line short of the largest number by
+    // that much (every line but those at the far reaches) needs no look.
+    ArtboardPoint first, last;
+    if (!std::isfinite(std::fabs(start.x) + std::fabs(start.y) + length) &&
+        (!line.path()->endPoints(first, last) || first != start)) {
+        line.dispose();
+        return Art();
+    }
     line.path()->setStyle(trackStyle(kTrackWidth, true, reference));
     return line;
 }
@@ -108,9 +121,11 @@ void drawStraightLine() {
     // Written back, so later passes choose again between the same two senses.
     if (vxg.refPath) vxg.workAngle = alongReference(vxg.dragAngle, vxg.workAngle);
     Art line = newLine(vxg.refPath, vxg.dragStartPoint, length, vxg.workAngle);
-    deselectAll();
     ArtObject* handle = line.aiArtHandle();
     vxg.newPath = handle;
+    // A line the host refused draws nothing and joins nothing, as a click does.
+    if (!handle) return;
+    deselectAll();
 
     if (mouseUp) {
         if (vxg.refPath) {

@@ -1,5 +1,7 @@
 #include "vx/geo/PathHelpers.h"
 
+#include <cmath>
+
 #include "hdi/core/Alerts.h"
 #include "vxGlobals.h"
 
@@ -43,6 +45,11 @@ hdi::core::ArtboardSegPoint getPathSegPt(ArtObject* art, std::int16_t index) {
     return one.front();
 }
 
-ArtboardPoint averagePoints(ArtboardPoint a, ArtboardPoint b) { return (a + b) / 2.0; }
+ArtboardPoint averagePoints(ArtboardPoint a, ArtboardPoint b) {
+    // The sum of two far points of the same sign may pass the largest number though their midpoint
+    // does not; halves first would give another last bit for the smallest numbers, so only then.
+    const ArtboardPoint mid = (a + b) / 2.0;
+    return {std::isfinite(mid.x) ? mid.x : a.x / 2.0 + b.x / 2.0, std::isfinite(mid.y) ? mid.y : a.y / 2.0 + b.y / 2.0};
+}
 
 }  // namespace vx::geo

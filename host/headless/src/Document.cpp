@@ -92,7 +92,7 @@ bool Document::owns(const ArtObject* art) const { return isLiveArt(art) && art->
 
 ArtObject* Document::addPath(const std::vector<ArtboardSegPoint>& anchors, bool closed, ArtObject* group) {
     // Refused before anything is made, so that no path without its anchors is left behind.
-    if (anchors.size() > kMaxAnchors) return nullptr;
+    if (anchors.size() > kMaxAnchors || !finiteAnchors(anchors)) return nullptr;
     ArtObject* path = createOnTop(hdi::core::PathArtType, group);
     if (!path) return nullptr;
     setStyle(path, blackStroke());
@@ -240,7 +240,7 @@ bool Document::spliceAnchors(ArtObject* path, std::size_t first, std::size_t rem
     if (first > size) return false;
     removed = std::min(removed, size - first);
     const auto inserted = static_cast<std::size_t>(to - from);
-    if (size - removed + inserted > kMaxAnchors) return false;
+    if (size - removed + inserted > kMaxAnchors || !finiteAnchors(from, to)) return false;
     if (removed == 0 && inserted == 0) return true;
     if (journals(path)) journal_->splice(path, first, removed, inserted);
     path->spliceSegs(first, removed, from, to);
@@ -274,7 +274,7 @@ bool Document::reverseAnchors(ArtObject* path) {
 }
 
 bool Document::setAnchors(ArtObject* path, std::vector<ArtboardSegPoint> anchors) {
-    if (!owns(path) || !path->isPath() || anchors.size() > kMaxAnchors) return false;
+    if (!owns(path) || !path->isPath() || anchors.size() > kMaxAnchors || !finiteAnchors(anchors)) return false;
     snapshot(path);
     path->setSegs(std::move(anchors));
     anchorsChanged(path);
@@ -287,10 +287,11 @@ void Document::setClosed(ArtObject* path, bool closed) {
     path->setClosed(closed);
 }
 
-void Document::setStyle(ArtObject* path, const hdi::core::PathStyle& style) {
-    if (!owns(path) || !path->isPath()) return;
+bool Document::setStyle(ArtObject* path, const hdi::core::PathStyle& style) {
+    if (!owns(path) || !path->isPath() || !finiteStyle(style)) return false;
     snapshot(path);
     path->setStyle(style);
+    return true;
 }
 
 void Document::setLocked(ArtObject* art, bool locked) {
@@ -306,22 +307,54 @@ void Document::setHidden(ArtObject* art, bool hidden) {
     if (hidden) deselectTree(*this, art);
 }
 
-void Document::transform(ArtObject* art, const std::function<ArtboardPoint(const ArtboardPoint&)>& map,
-                         bool withContents) {
-    if (!owns(art)) return;
-    if (art->isPath()) {
-        snapshot(art);
-        art->editSegs([&](std::vector<ArtboardSegPoint>& anchors) {
-            for (auto& a : anchors) {
-                a.p = map(a.p);
-                a.in = map(a.in);
-                a.out = map(a.out);
-            }
-        });
-        anchorsChanged(art);
-    } else if (withContents) {
-        for (ArtObject* c = art->firstChild; c; c = c->next) transform(c, map, true);
+namespace {
+// Visits the paths a transform reaches, in one fixed order; visit returns false to stop.
+template <typename Visit>
+bool forEachTransformed(ArtObject* art, bool withContents, Visit& visit) {
+    if (art->isPath()) return visit(art);
+    if (!withContents) return true;
+    for (ArtObject* c = art->firstChild; c; c = c->next) {
+        if (!forEachTransformed(c, true, visit)) return false;
     }
+    return true;
+}
+}  // namespace
+
+bool Document::transform(ArtObject* art, const std::function<ArtboardPoint(const ArtboardPoint&)>& map,
+                         bool withContents) {
+    if (!owns(art)) return false;
+    // Every point is mapped before any is written, so that a map that sends one of them beyond the
+    // largest number leaves all the art as it was. The buffer is the document's own: a drag places
+    // its pieces by transforms on every event, and none of them should have to allocate.
+    std::vector<ArtboardSegPoint>& mapped = mappedAnchors_;
+    mapped.clear();
+    auto mapPath = [&](ArtObject* path) {
+        // finiteAnchors' sum, taken as the points are mapped.
+        double zero = 0.0;
+        for (const ArtboardSegPoint& a : path->segs()) {
+            const ArtboardSegPoint& m = mapped.emplace_back(map(a.p), map(a.in), map(a.out), a.corner);
+            zero += (m.p.x - m.p.x) + (m.p.y - m.p.y) + (m.in.x - m.in.x) + (m.in.y - m.in.y) + (m.out.x - m.out.x) +
+                    (m.out.y - m.out.y);
+        }
+        return zero == 0.0;
+    };
+    const bool finite = forEachTransformed(art, withContents, mapPath);
+    if (finite) {
+        const ArtboardSegPoint* next = mapped.data();
+        auto writePath = [&](ArtObject* path) {
+            snapshot(path);
+            path->editSegs([&](std::vector<ArtboardSegPoint>& anchors) {
+                std::copy(next, next + anchors.size(), anchors.begin());
+                next += anchors.size();
+            });
+            anchorsChanged(path);
+            return true;
+        };
+        forEachTransformed(art, withContents, writePath);
+    }
+    // What a transform of a large group took is not kept beyond the size of one path.
+    if (mapped.capacity() > kMaxAnchors) std::vector<ArtboardSegPoint>().swap(mapped);
+    return finite;
 }
 
 // --- Selection

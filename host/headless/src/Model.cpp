@@ -146,4 +146,31 @@ namespace host {
 
 bool isLiveArt(const ArtObject* art) { return art && isRegisteredNode(art) && art->alive; }
 
+bool finiteAnchors(const ArtboardSegPoint* from, const ArtboardSegPoint* to) {
+    // v - v is 0 for a finite v and not a number otherwise, and a sum that meets one such stays
+    // so: one test at the end keeps the loop free of branches. The x and y sums are alike, so an
+    // optimizer takes each point's two coordinates in one vector step.
+    double xs = 0.0, ys = 0.0;
+    for (const ArtboardSegPoint* s = from; s != to; ++s) {
+        xs += (s->p.x - s->p.x) + (s->in.x - s->in.x) + (s->out.x - s->out.x);
+        ys += (s->p.y - s->p.y) + (s->in.y - s->in.y) + (s->out.y - s->out.y);
+    }
+    return xs + ys == 0.0;
+}
+
+namespace {
+double colorZero(const hdi::core::ArtColor& c) {
+    return (c.gray() - c.gray()) + (c.red() - c.red()) + (c.green() - c.green()) + (c.blue() - c.blue());
+}
+}  // namespace
+
+bool finiteStyle(const hdi::core::PathStyle& style) {
+    // The same sum as finiteAnchors: every piece a drag draws sets its style on every event.
+    const hdi::core::StrokeStyle& s = style.stroke;
+    double zero = (s.width - s.width) + (s.dash.offset - s.dash.offset) + (s.miterLimit - s.miterLimit) +
+                  (style.resolution - style.resolution) + colorZero(s.color) + colorZero(style.fill.color);
+    for (const double length : s.dash.values) zero += length - length;
+    return zero == 0.0;
+}
+
 }  // namespace host

@@ -81,7 +81,7 @@ public:
 
     // --- Driving: put art in the document (on top of the given group, else of the current layer).
     // A path with the anchors, or null (and nothing made) when the host refuses it: more anchors
-    // than kMaxAnchors, or a locked container.
+    // than kMaxAnchors, a coordinate that is not finite, or a locked container.
     ArtObject* addPath(const std::vector<hdi::core::ArtboardSegPoint>& anchors, bool closed = false,
                        ArtObject* group = nullptr);
     ArtObject* addGroup(ArtObject* group = nullptr);
@@ -96,18 +96,19 @@ public:
     // Removes the art with its contents; it stays allocated as a tombstone.
     bool dispose(ArtObject* art);
     bool reorder(ArtObject* art, hdi::core::PaintOrder order, ArtObject* prep);
-    // Replaces the anchors of a path; false (and no change) past the anchor limit.
+    // Replaces the anchors of a path; false (and no change) past the anchor limit or for a
+    // coordinate that is not finite.
     bool setAnchors(ArtObject* path, std::vector<hdi::core::ArtboardSegPoint> anchors);
-    // Changes the anchors of a path in place by edit(anchors), recorded for undo by a copy of the
-    // whole path (once an interaction round); false (and no change) for art that is not a live
-    // path. The edit keeps the count within kMaxAnchors.
+    // Changes the anchors of a path by edit(anchors), recorded for undo by a copy of the whole
+    // path (once an interaction round); false (and no change) for art that is not a live path, and
+    // for an edit whose anchors the host refuses as setAnchors does. The edit works on a copy, so
+    // that a refused one leaves the path as it was.
     template <typename Edit>
     bool editAnchors(ArtObject* path, Edit&& edit) {
         if (!owns(path) || !path->isPath()) return false;
-        snapshot(path);
-        path->editSegs(std::forward<Edit>(edit));
-        anchorsChanged(path);
-        return true;
+        std::vector<hdi::core::ArtboardSegPoint> anchors = path->segs();
+        std::forward<Edit>(edit)(anchors);
+        return setAnchors(path, std::move(anchors));
     }
     // Anchor edits recorded for undo by what they change alone (the anchors they overwrite or
     // remove, or the reversal), so that an edit at the end of a long path costs what it changes.
@@ -115,17 +116,22 @@ public:
     // count: an append); eraseAnchors removes up to count anchors from first; resizeAnchors
     // truncates, or grows with copies of the last anchor; reverseAnchors reverses the order (in-
     // and out-handles trade roles). False, with no change, for art that is not a live path, a
-    // first past the end, or a path that would pass kMaxAnchors.
+    // first past the end, a path that would pass kMaxAnchors, or a run with a coordinate that is
+    // not finite (only the run written is looked at: the path holds none).
     bool writeAnchors(ArtObject* path, std::size_t first, const std::vector<hdi::core::ArtboardSegPoint>& run);
     bool eraseAnchors(ArtObject* path, std::size_t first, std::size_t count);
     bool resizeAnchors(ArtObject* path, std::size_t count);
     bool reverseAnchors(ArtObject* path);
     void setClosed(ArtObject* path, bool closed);
-    void setStyle(ArtObject* path, const hdi::core::PathStyle& style);
+    // False (and no change) for art that is not a live path or a style with a number that is not
+    // finite.
+    bool setStyle(ArtObject* path, const hdi::core::PathStyle& style);
     void setLocked(ArtObject* art, bool locked);
     void setHidden(ArtObject* art, bool hidden);
     // Applies a point map to every anchor and handle of the art (and of its contents when asked).
-    void transform(ArtObject* art, const std::function<hdi::core::ArtboardPoint(const hdi::core::ArtboardPoint&)>& map,
+    // False, with no art changed, for art that is not live, or when the map sends a point of any
+    // path it reaches to one that is not finite: a transform is made whole or not at all.
+    bool transform(ArtObject* art, const std::function<hdi::core::ArtboardPoint(const hdi::core::ArtboardPoint&)>& map,
                    bool withContents);
 
     void setSelected(ArtObject* art, bool selected);
@@ -196,6 +202,8 @@ private:
     std::unique_ptr<HitIndex> index_;
     bool interactionOpen_ = false;
     std::uint64_t epoch_ = 0;
+    // Where transform maps the anchors before it writes any.
+    std::vector<hdi::core::ArtboardSegPoint> mappedAnchors_;
 };
 
 }  // namespace host

@@ -169,4 +169,13 @@ struct LayerNode {
 // pointer: nothing is read through a handle the model does not know.
 bool isLiveArt(const ArtObject* art);
 
+// A path never holds a number that is not finite (no file could carry it), so every change
+// checks what it would write, and only that: the anchors and handles of [from, to), or every
+// number of a style (stroke width, dash lengths and offset, miter limit, colours, resolution).
+bool finiteAnchors(const hdi::core::ArtboardSegPoint* from, const hdi::core::ArtboardSegPoint* to);
+inline bool finiteAnchors(const std::vector<hdi::core::ArtboardSegPoint>& anchors) {
+    return finiteAnchors(anchors.data(), anchors.data() + anchors.size());
+}
+bool finiteStyle(const hdi::core::PathStyle& style);
+
 }  // namespace host

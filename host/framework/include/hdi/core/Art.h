@@ -65,7 +65,8 @@ public:
     Iterator begin() const;
 
     // Transforms: flag true transforms a group with its contents; paths are the same either way.
-    // Stroke widths are never scaled.
+    // Stroke widths are never scaled. A transform that would carry a point of the art beyond the
+    // largest number is refused whole: the art stays where it was, as its anchors show.
     void rotate(const Angle& angle, const ArtboardPoint& pin, bool transformContents);
     // Translates by a minus b.
     void move(const ArtboardPoint& a, const ArtboardPoint& b, bool transformContents);

@@ -32,7 +32,8 @@ public:
     // Copies of up to count anchors from first.
     std::vector<ArtboardSegPoint> segPoints(std::int16_t first, std::int16_t count) const;
     // Writes the anchors from first on, growing the path as needed; false (and no change) when
-    // first lies past the end or the path would pass the host's anchor limit.
+    // first lies past the end, the path would pass the host's anchor limit, or a coordinate of
+    // the anchors is not finite (which no path holds).
     bool setSegPoints(std::int16_t first, const std::vector<ArtboardSegPoint>& points);
     // Truncates, or grows with copies of the last anchor.
     bool setSegPointCount(std::int16_t count);
@@ -45,6 +46,8 @@ public:
     bool reverseSegs();
 
     PathStyle style() const;
+    // A style with a number that is not finite is refused: the path keeps the style it had, as
+    // style() shows.
     void setStyle(const PathStyle& style);
 
 private:
