@@ -150,13 +150,11 @@ TEST_F(SvgWriting, TheTextIsHandedOnInPiecesAndTheFileHoldsExactlyIt) {
 
 TEST_F(SvgWriting, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
     addManyPaths(*doc);
-    // On top, so written last, after pieces of the plan have gone to the file.
-    ArtObject* last = doc->addPath(host::cornerAnchors({{0, 0}, {5, 5}}));
-    hdi::core::PathStyle style;
-    style.strokeVisible = true;
-    style.stroke.width = std::numeric_limits<double>::infinity();
-    doc->setStyle(last, style);
-    const std::string why = "layers[0].art[0]: holds a number that is not finite";
+    // A path never holds such a number, but an annotation may; it is written last, after pieces
+    // of the plan have gone to the file.
+    host::SvgOptions options;
+    options.annotations.push_back({"No. 6", {std::nan(""), 0}, {}, 0, false, "track"});
+    const std::string why = "annotations[0]: holds a number that is not finite";
 
     std::size_t handedOn = 0;
     std::string error;
@@ -166,7 +164,7 @@ TEST_F(SvgWriting, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
             handedOn += piece.size();
             return true;
         },
-        error));
+        error, options));
     EXPECT_GT(handedOn, 1u << 20);
     EXPECT_EQ(error, why);
 
@@ -174,14 +172,14 @@ TEST_F(SvgWriting, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
     std::filesystem::create_directories(plans);
     writeFile(plans / "plan.svg", "the old plan");
     error.clear();
-    EXPECT_FALSE(host::writeSvg(*doc, plans / "plan.svg", error));
+    EXPECT_FALSE(host::writeSvg(*doc, plans / "plan.svg", error, options));
     EXPECT_EQ(error, why);
     EXPECT_EQ(readFile(plans / "plan.svg"), "the old plan");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(plans), std::filesystem::directory_iterator()), 1);
 
     // Nor is a folder made for a plan that is refused.
     error.clear();
-    EXPECT_FALSE(host::writeSvg(*doc, tmp / "new" / "plan.svg", error));
+    EXPECT_FALSE(host::writeSvg(*doc, tmp / "new" / "plan.svg", error, options));
     EXPECT_EQ(error, why);
     EXPECT_FALSE(std::filesystem::exists(tmp / "new"));
 }
@@ -190,14 +188,12 @@ TEST_F(SvgWriting, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
 // fault named first, as it is found first when the plan is made.
 TEST_F(SvgWriting, ANumberThatIsNotFiniteIsNamedBeforeAnExtentTooLarge) {
     line({{-1.7e308, 0}, {-1.7e308, 10}});
-    ArtObject* wide = line({{1.7e308, 0}, {1.7e308, 10}});
-    hdi::core::PathStyle style;
-    style.strokeVisible = true;
-    style.stroke.dash.values = {4, std::nan("")};
-    doc->setStyle(wide, style);
+    line({{1.7e308, 0}, {1.7e308, 10}});
+    host::SvgOptions options;
+    options.annotations.push_back({"No. 6", {0, std::nan("")}, {}, 0, false, "track"});
     std::string svg, error;
-    EXPECT_FALSE(host::exportSvg(*doc, svg, error));
-    EXPECT_EQ(error, "layers[0].art[0]: holds a number that is not finite");
+    EXPECT_FALSE(host::exportSvg(*doc, svg, error, options));
+    EXPECT_EQ(error, "annotations[0]: holds a number that is not finite");
 }
 
 }  // namespace
