@@ -308,15 +308,12 @@ void Document::setHidden(ArtObject* art, bool hidden) {
 }
 
 namespace {
-// Visits the paths a transform reaches, in one fixed order; visit returns false to stop.
+// Visits the paths a transform reaches, in one fixed order.
 template <typename Visit>
-bool forEachTransformed(ArtObject* art, bool withContents, Visit& visit) {
+void forEachTransformed(ArtObject* art, bool withContents, Visit& visit) {
     if (art->isPath()) return visit(art);
-    if (!withContents) return true;
-    for (ArtObject* c = art->firstChild; c; c = c->next) {
-        if (!forEachTransformed(c, true, visit)) return false;
-    }
-    return true;
+    if (!withContents) return;
+    for (ArtObject* c = art->firstChild; c; c = c->next) forEachTransformed(c, true, visit);
 }
 }  // namespace
 
@@ -329,16 +326,10 @@ bool Document::transform(ArtObject* art, const std::function<ArtboardPoint(const
     std::vector<ArtboardSegPoint>& mapped = mappedAnchors_;
     mapped.clear();
     auto mapPath = [&](ArtObject* path) {
-        // finiteAnchors' sum, taken as the points are mapped.
-        double zero = 0.0;
-        for (const ArtboardSegPoint& a : path->segs()) {
-            const ArtboardSegPoint& m = mapped.emplace_back(map(a.p), map(a.in), map(a.out), a.corner);
-            zero += (m.p.x - m.p.x) + (m.p.y - m.p.y) + (m.in.x - m.in.x) + (m.in.y - m.in.y) + (m.out.x - m.out.x) +
-                    (m.out.y - m.out.y);
-        }
-        return zero == 0.0;
+        for (const ArtboardSegPoint& a : path->segs()) mapped.emplace_back(map(a.p), map(a.in), map(a.out), a.corner);
     };
-    const bool finite = forEachTransformed(art, withContents, mapPath);
+    forEachTransformed(art, withContents, mapPath);
+    const bool finite = finiteAnchors(mapped);
     if (finite) {
         const ArtboardSegPoint* next = mapped.data();
         auto writePath = [&](ArtObject* path) {
@@ -348,7 +339,6 @@ bool Document::transform(ArtObject* art, const std::function<ArtboardPoint(const
                 next += anchors.size();
             });
             anchorsChanged(path);
-            return true;
         };
         forEachTransformed(art, withContents, writePath);
     }
