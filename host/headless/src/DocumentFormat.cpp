@@ -1,7 +1,5 @@
 #include "DocumentFormat.h"
 
-#include "host/Quote.h"
-
 namespace host::documentformat {
 
 namespace {
@@ -17,8 +15,6 @@ std::size_t characters(std::string_view text) {
 std::size_t dotBefore(const std::string& step) { return step.front() != '[' ? 1 : 0; }
 
 }  // namespace
-
-std::string quotedText(std::string_view text) { return host::quotedWithin(text, kQuotedWidth); }
 
 std::string placeOf(const std::vector<std::string>& steps) {
     std::string place;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/DocumentFile.h"
+#include "host/Quote.h"
 
 namespace host::documentformat {
 
@@ -25,21 +26,17 @@ inline constexpr const char* kEntryTypes[] = {"dict", "real", "int", "bool", "st
 // the array or object inside it), and the document's own members take a few more.
 inline constexpr std::size_t kMaxJsonDepth = 2 * kMaxDocumentNesting + 8;
 
-// A message gives a text of the file at most kQuotedWidth characters, escapes included, and the
+// A message gives a text of the file within host::kQuotedCharacters, escapes included, and the
 // place it is about at most kPlaceCharacters; with the longest words of its own a message about
 // the document then stays within 300 characters, however deep it is and whatever its texts hold.
-inline constexpr std::size_t kQuotedWidth = 80;
 inline constexpr std::size_t kPlaceCharacters = 140;
-
-// A text of the file as a message quotes it.
-std::string quotedText(std::string_view text);
 
 inline std::string indexed(const char* name, std::size_t index) {
     return std::string(name) + "[" + std::to_string(index) + "]";
 }
 
 // A dictionary's key as a step of a place: ["key"].
-inline std::string keyStep(std::string_view key) { return "[" + quotedText(key) + "]"; }
+inline std::string keyStep(std::string_view key) { return "[" + host::quotedWithin(key) + "]"; }
 
 // The place the steps ("layers[0]", "art[2]", "stroke", "[\"key\"]") name, such as
 // layers[0].art[2].stroke or dictionary["a"]["b"]. A place longer than kPlaceCharacters is

@@ -35,6 +35,6 @@ std::string quoted(std::string_view text, std::size_t limit = kQuotedCharacters)
 // The text between double quotes, escaped, cut where its escaped form would pass width
 // characters (an escape counts every character it is written with), "..." after the closing
 // quote of a cut text: for a message that must keep its length however many escapes it quotes.
-std::string quotedWithin(std::string_view text, std::size_t width);
+std::string quotedWithin(std::string_view text, std::size_t width = kQuotedCharacters);
 
 }  // namespace host
