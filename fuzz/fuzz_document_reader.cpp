@@ -1,7 +1,6 @@
 // Document files: any text is either refused with a reason of one short line (at most 300
-// characters) that holds no control character, or read into a
-// document; a document read from a file saves again, the saved text opens again, and saving that
-// gives the same text.
+// characters) that holds no control character, or read into a document; a document read from a
+// file saves again, the saved text opens again, and saving that gives the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

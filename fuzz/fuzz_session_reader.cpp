@@ -20,13 +20,6 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool isUtf8(std::string_view text) {
-    char32_t code = 0;
-    for (std::size_t length = 0; !text.empty(); text.remove_prefix(length))
-        if ((length = host::utf8Character(text, code)) == 0) return false;
-    return true;
-}
-
 // File names may be any bytes, and the update server's answer is played as it is written.
 bool keepsText(player::Verb verb) {
     using player::Verb;
@@ -54,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (a.verb == player::Verb::Respond) require(!a.steps.empty() && !a.title.empty());
         for (const auto& p : a.points) require(std::fabs(p.x) <= 1e9 && std::fabs(p.y) <= 1e9);
         if (a.verb == player::Verb::Zoom) require(a.number >= 0.001 && a.number <= 1000);
-        if (keepsText(a.verb)) require(isUtf8(a.text) && isUtf8(a.title));
-        for (const player::DialogStep& step : a.steps) require(isUtf8(step.text));
+        if (keepsText(a.verb)) require(host::isUtf8(a.text) && host::isUtf8(a.title));
+        for (const player::DialogStep& step : a.steps) require(host::isUtf8(step.text));
     }
     previous = 0;
     for (const player::SessionError& e : errors) {

@@ -105,18 +105,11 @@ double numberWithin(std::string_view word, double least, double most, const char
     return value;
 }
 
-bool isUtf8(std::string_view text) {
-    char32_t code = 0;
-    for (std::size_t length = 0; !text.empty(); text.remove_prefix(length))
-        if ((length = host::utf8Character(text, code)) == 0) return false;
-    return true;
-}
-
 // A text the host or the plug-in keeps, or looks for among its own (a name, a field's text, a
 // button's title): documents and preference files carry only UTF-8, so text of other bytes could
 // never be saved, nor match anything shown.
 std::string utf8Text(std::string text) {
-    if (!isUtf8(text)) throw BadLine{"the text is not UTF-8: " + host::quoted(text)};
+    if (!host::isUtf8(text)) throw BadLine{"the text is not UTF-8: " + host::quoted(text)};
     return text;
 }
 

@@ -77,6 +77,13 @@ std::size_t utf8Character(std::string_view text, char32_t& code) {
     return length;
 }
 
+bool isUtf8(std::string_view text) {
+    char32_t code = 0;
+    for (std::size_t length = 0; !text.empty(); text.remove_prefix(length))
+        if ((length = utf8Character(text, code)) == 0) return false;
+    return true;
+}
+
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -87,7 +94,7 @@ std::string escaped(std::string_view text) {
 std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    appendEscaped(out, text, text.size(), kUnbounded, Escape::Line);
+    appendEscaped(out, text, kUnbounded, kUnbounded, Escape::Line);
     return out;
 }
 

@@ -14,6 +14,9 @@ namespace host {
 // or past U+10FFFF). text must not be empty.
 std::size_t utf8Character(std::string_view text, char32_t& code);
 
+// Whether the whole text is UTF-8, by utf8Character's rules.
+bool isUtf8(std::string_view text);
+
 // The most characters of an outside text a message quotes.
 inline constexpr std::size_t kQuotedCharacters = 80;
 
