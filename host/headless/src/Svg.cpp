@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "ShortestNumber.h"
 #include "host/AtomicFile.h"
@@ -359,16 +360,21 @@ bool exportSvg(const Document& doc, std::string& svg, std::string& error, const 
 }
 
 bool writeSvg(const Document& doc, const std::filesystem::path& file, std::string& error, const SvgOptions& options) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (file.has_parent_path() && !std::filesystem::exists(file.parent_path(), ec)) {
-        // A refused plan makes no folder either: what would refuse it is found before the
-        // folder is made, writing nothing.
-        const TextSink drop = [](std::string_view) { return true; };
-        if (!exportSvg(doc, drop, error, options)) return false;
-        std::filesystem::create_directories(file.parent_path(), ec);
+    // The folders this save makes, innermost first: a plan that is refused or not saved leaves
+    // none of them behind.
+    std::vector<fs::path> made;
+    for (fs::path folder = file.parent_path(); !folder.empty() && !fs::exists(folder, ec); folder = folder.parent_path()) {
+        made.push_back(folder);
+        if (folder == folder.parent_path()) break;
     }
-    return writeFileAtomically(
+    if (!made.empty()) fs::create_directories(made.front(), ec);
+    const bool saved = writeFileAtomically(
         file, [&](const TextSink& write, std::string& why) { return exportSvg(doc, write, why, options); }, error);
+    if (!saved)
+        for (const fs::path& folder : made) fs::remove(folder, ec);  // an empty folder only
+    return saved;
 }
 
 }  // namespace host

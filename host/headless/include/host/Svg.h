@@ -41,7 +41,7 @@ std::string svgNumber(double value);
 // Saves the document's SVG atomically (the old file stays whole until the new one replaces it),
 // streaming it into the file as it is made, and making the folder that holds it when missing.
 // False, with the reason in error, when the plan is refused (the old file stays as it was, and
-// neither a new file nor its folder is made) or the file cannot be saved: a target that exists
+// neither a new file nor a folder made for it is left) or the file cannot be saved: a target that exists
 // and is not a regular file is refused, a symbolic link is followed.
 bool writeSvg(const Document& doc, const std::filesystem::path& file, std::string& error,
               const SvgOptions& options = {});
