@@ -1,8 +1,8 @@
 // The player's session reader on any bytes: no crash, every action and error on a line of the
 // text, every bad line reported once up to the reader's limit (then "too many errors", and
 // nothing read after it), and the same reading with Windows line ends. What it takes lies within
-// what a document carries (points within the coordinates' bound, kept texts UTF-8), and no
-// error carries a byte a terminal would act on.
+// what a document carries (points within the coordinates' bound, kept texts UTF-8), a file's
+// name holds no NUL, and no error carries a byte a terminal would act on.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +20,13 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-// File names may be any bytes, and the update server's answer is played as it is written.
-bool keepsText(player::Verb verb) {
+bool namesFile(player::Verb verb) {
     using player::Verb;
-    return verb != Verb::Open && verb != Verb::Save && verb != Verb::Export && verb != Verb::Server;
+    return verb == Verb::Open || verb == Verb::Save || verb == Verb::Export;
 }
+
+// File names may be any bytes but NUL, and the update server's answer is played as it is written.
+bool keepsText(player::Verb verb) { return !namesFile(verb) && verb != player::Verb::Server; }
 
 }  // namespace
 
@@ -48,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& p : a.points) require(std::fabs(p.x) <= 1e9 && std::fabs(p.y) <= 1e9);
         if (a.verb == player::Verb::Zoom) require(a.number >= 0.001 && a.number <= 1000);
         if (keepsText(a.verb)) require(host::isUtf8(a.text) && host::isUtf8(a.title));
+        if (namesFile(a.verb)) require(!a.text.empty() && a.text.find('\0') == std::string::npos);
         for (const player::DialogStep& step : a.steps) require(host::isUtf8(step.text));
     }
     previous = 0;

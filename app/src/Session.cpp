@@ -260,6 +260,9 @@ Action readLine(const Words& w) {
         case Verb::Export:
             a.text = w.rest(1);
             if (a.text.empty()) throw BadLine{"which file? expected: " + std::string(w.words[0]) + " FILE"};
+            // The system takes a file's name as a C string, which would end at the NUL: the line
+            // would reach a file other than the one it names.
+            if (a.text.find('\0') != std::string::npos) throw BadLine{"a file name cannot hold a NUL byte"};
             break;
         case Verb::Close: wordCount(w, 1, 1, "close"); break;
         case Verb::Layer:

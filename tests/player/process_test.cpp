@@ -1,11 +1,16 @@
 // The player's own program run as a separate process, as the user runs it: its exit status, what
 // it prints, and the SVG and JSON plans it writes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "HostFixture.h"
@@ -35,7 +40,50 @@ protected:
         p.err = testing_support::readFile(tmp / "stderr");
         return p;
     }
+
+    // The same, with the program's files held to a size, as by "ulimit -f". The limit's signal
+    // takes its default action in the child whatever this process does with it, so that what
+    // shows is the program's own handling; a child it kills answers 128 and its number, as a shell
+    // tells it.
+    Played runWithFileSizeLimit(const std::vector<std::string>& args, rlim_t bytes) {
+        std::vector<std::string> words = {RW_PLAYER_EXE};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string out = (tmp / "stdout").string(), err = (tmp / "stderr").string();
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return {};
+        limit.rlim_cur = bytes;
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        // Everything is made ready here: between fork and exec the child of a threaded process may
+        // only make plain system calls.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (outFd >= 0 && errFd >= 0 && ::dup2(outFd, STDOUT_FILENO) >= 0 && ::dup2(errFd, STDERR_FILENO) >= 0 &&
+                ::sigaction(SIGXFSZ, &byDefault, nullptr) == 0 && ::setrlimit(RLIMIT_FSIZE, &limit) == 0)
+                ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int raw = 0;
+        Played p;
+        if (child < 0 || ::waitpid(child, &raw, 0) != child) return p;
+        p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+        p.out = replaceAll(testing_support::readFile(out), outDir().string(), "OUT");
+        p.err = testing_support::readFile(err);
+        return p;
+    }
 };
+
+// The names of the files in the folder, hidden ones included.
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
 
 TEST_F(PlayerProcess, ReplaysASessionAndWritesItsPlan) {
     const auto session = writeSession("siding.session",
@@ -119,6 +167,29 @@ TEST_F(PlayerProcess, BadSessionsAnswerOneWithTheirLinesAndBadUsageTwo) {
     p = run({"--help"});
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.out.rfind("usage: railwright-play", 0), 0u);
+}
+
+// A user's file-size limit stops a save as a full disk does: the session's line says so, the old
+// file stays whole, the save's temporary file is gone, and the player answers 1 instead of being
+// killed by the limit's signal half-way through the write.
+TEST_F(PlayerProcess, AFileSizeLimitFailsASaveAsAFullDiskWould) {
+    // A path of 400 anchors: a document of about 18 KB and a plan of about 4 KB. The limit lets
+    // the preference files written at start-up and the plan through, but not the document.
+    std::string path = "path";
+    for (int i = 0; i < 400; ++i) path += " " + std::to_string(i) + "," + std::to_string(i * 7 % 500);
+    const auto session = writeSession("big.session", "new Plan\n" + path + "\nsave plan.json\n");
+    std::filesystem::create_directories(outDir());
+    testing_support::writeFile(outDir() / "plan.json", "the old plan");
+
+    const Played p =
+        runWithFileSizeLimit({session.string(), "-o", outDir().string(), "--prefs-root", prefsRoot().string()}, 8192);
+    EXPECT_EQ(p.status, 1) << p.err;
+    EXPECT_EQ(p.err, session.string() + ":3: cannot write plan.json: File too large\n" + session.string() +
+                         ": cannot write " + (outDir() / "big.json").string() + ": File too large\n");
+    EXPECT_EQ(p.out, "message: Welcome to the Railwright Tools plugin!\nplan: OUT/big.svg\n");
+    EXPECT_EQ(testing_support::readFile(outDir() / "plan.json"), "the old plan");
+    EXPECT_EQ(namesIn(outDir()), (std::set<std::string>{"big.svg", "plan.json"}));
+    EXPECT_TRUE(std::filesystem::exists(prefsFile()));
 }
 
 // Where the text holds the first byte a terminal could act on: a control character but the line

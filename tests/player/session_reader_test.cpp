@@ -16,6 +16,7 @@ namespace player_test {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 using player::Verb;
 
@@ -94,7 +95,7 @@ TEST(SessionReader, TheHostsSettingsAreTheVerbsThatMaySetItUpBeforeStartUp) {
 }
 
 struct BadLine {
-    const char* line;
+    std::string_view line;  // a NUL byte may be part of it
     const char* error;
 };
 
@@ -139,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"server status 99 x", "bad status \"99\": a whole number from 100 to 599"},
         BadLine{"host-version 17.5", "bad host version \"17.5\": a whole number from 1 to 999"},
         BadLine{"show everything", "bad thing to show \"everything\": expected panel|annotation|cursor|art"},
-        BadLine{"close now", "expected: close"}),
+        BadLine{"close now", "expected: close"}, BadLine{"save X\0Y.json"sv, "a file name cannot hold a NUL byte"},
+        BadLine{"open real.json\0whatever"sv, "a file name cannot hold a NUL byte"},
+        BadLine{"export \0plan.svg"sv, "a file name cannot hold a NUL byte"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 // What a document could never carry is refused where the session is read, not at the save after
@@ -177,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 // The bounds themselves are taken, and so are a file's name and a web server's answer of any
-// bytes: a file name on Linux may be any bytes, and the update check drops what is not UTF-8.
+// bytes: a file name on Linux may be any bytes but NUL, and the update check drops what is not
+// UTF-8.
 TEST(SessionReader, TakesEveryValueUpToTheBoundsAndAnyBytesWhereNoTextIsKept) {
     std::vector<player::SessionError> errors;
     const player::Session s = read(

@@ -138,16 +138,41 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// Writes the text over the file itself, where its folder takes no temporary file beside it. Not
-// atomic: an interrupted rewrite leaves a damaged file. The old text is overwritten before the
-// file is cut to length, so on a full disk a text no longer than the old one still fits.
-bool rewriteInPlace(const fs::path& path, std::string_view text) {
-    // Not through a link or into a pipe that took the file's place since it was looked at.
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (!file.isOpen()) return false;
-    const bool ok = writeAll(file.fd(), text) && ::ftruncate(file.fd(), static_cast<off_t>(text.size())) == 0 &&
-                    ::fsync(file.fd()) == 0;
-    return file.close() && ok;
+// Writes the text over the file itself, where its folder takes no temporary file beside it: 0, or
+// the error number of the step that failed. Not atomic, so the text's whole length is reserved on
+// the disk first: a full disk or a file-size limit then refuses the save before a byte of the old
+// text is touched. A kill or a fault of the disk while it writes still leaves a damaged file, and
+// so may a full disk where the file system copies what is overwritten (the reservation covers
+// only the blocks the file lacks).
+int rewriteInPlace(const fs::path& path, std::string_view text) {
+    // Not through a link or into a pipe that took the file's place since it was looked at. Open
+    // for reading too where it may be, since where the file system cannot reserve space itself the
+    // C library does it by reading the file to learn which blocks hold data.
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int opened = ::open(path.c_str(), O_RDWR | flags);
+    if (opened < 0 && errno == EACCES) opened = ::open(path.c_str(), O_WRONLY | flags);
+    Descriptor file(opened);
+    if (!file.isOpen()) return errno;
+    struct stat before {};
+    if (::fstat(file.fd(), &before) != 0) return errno;
+    // The reservation grows the file to the text's length (it does not keep the size), so that a
+    // file-size limit refuses it as it would the write. An empty text needs none, and a
+    // reservation of nothing is an error.
+    const int refused = text.empty() ? 0 : ::posix_fallocate(file.fd(), 0, static_cast<off_t>(text.size()));
+    if (refused != 0) {
+        // A reservation that ran out half-way, or the C library's zero bytes written past the
+        // end, may have grown the file.
+        struct stat after {};
+        if (::fstat(file.fd(), &after) == 0 && after.st_size != before.st_size) {
+            const bool restored = ::ftruncate(file.fd(), before.st_size) == 0;
+            (void)restored;
+        }
+        return refused;
+    }
+    if (!writeAll(file.fd(), text) || ::ftruncate(file.fd(), static_cast<off_t>(text.size())) != 0 ||
+        ::fsync(file.fd()) != 0)
+        return errno ? errno : EIO;
+    return file.close() ? 0 : (errno ? errno : EIO);
 }
 
 // The name of a save's temporary file beside target, before the process id and a serial.
@@ -270,7 +295,8 @@ bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& 
             return true;
         };
         if (!produce(collect, error)) return false;
-        return rewriteInPlace(target, whole) || failWith(errno);
+        const int rewriteError = rewriteInPlace(target, whole);
+        return rewriteError == 0 || failWith(rewriteError);
     }
 
     // Each step keeps the error number of the first that fails.

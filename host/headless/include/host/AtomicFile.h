@@ -27,12 +27,15 @@ bool folderOfFileExists(const std::filesystem::path& path);
 // - The file's own protection holds, for any process: a file of another user, one whose bits do
 //   not let its owner write it, or one this process may not write fails the save.
 // - Where the folder takes no new file but the file may be written, it is rewritten in place,
-//   which is not atomic: should that fail, the file may be damaged.
+//   which is not atomic. The new text's length is reserved on the disk first, so that a full disk
+//   or a file-size limit fails the save, with its reason, before any byte of the old file changes
+//   (its length neither); a kill or a fault of the disk during the rewrite may still damage it,
+//   and so may a full disk where the file system copies the blocks it overwrites.
 // - The temporary files that interrupted saves of the same file left behind (those of processes
 //   that no longer run) are removed.
 // - A target that exists and is not a regular file (a folder, a pipe, a device) is refused.
-// False when any step fails; the old file then stays as it was (but for a failed rewrite in
-// place) and no temporary file is left.
+// False when any step fails; the old file then stays as it was (but for a rewrite in place that
+// fails while it writes) and no temporary file is left.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 // The same, with why it failed in error ("not a regular file", "No space left on device", ...).
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error);
