@@ -118,6 +118,36 @@ TEST_F(SvgWriting, APlanOfLargeNumbersIsNoLargerThanItsDocumentFile) {
     EXPECT_LE(std::filesystem::file_size(tmp / "plan.svg"), std::filesystem::file_size(tmp / "plan.json"));
 }
 
+// Chains of groups each inside the one before, as deep as a document file lets groups be nested,
+// each chain ending in one path or empty: the plan's lines must not grow with their depth.
+struct NestedCase {
+    const char* name;
+    bool endsInAPath;
+};
+
+void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
+
+class SvgNestedGroups : public testing_support::HostTest, public testing::WithParamInterface<NestedCase> {};
+
+TEST_P(SvgNestedGroups, APlanOfDeeplyNestedGroupsIsNoLargerThanItsDocumentFile) {
+    for (int chain = 0; chain < 20; ++chain) {
+        ArtObject* group = doc->addGroup();
+        for (int depth = 1; depth < 99; ++depth) group = doc->addGroup(group);
+        if (GetParam().endsInAPath) doc->addPath(host::cornerAnchors({{0, 0}, {36, chain + 0.5}}), false, group);
+    }
+    std::string error;
+    ASSERT_TRUE(host::saveDocumentFile(*doc, tmp / "plan.json", error)) << error;
+    ASSERT_TRUE(testing_support::wroteSvg(*doc, tmp / "plan.svg"));
+    EXPECT_LE(std::filesystem::file_size(tmp / "plan.svg"), std::filesystem::file_size(tmp / "plan.json"));
+    EXPECT_TRUE(testing_support::isWellFormedXml(tmp / "plan.svg"));
+    // Shallow art keeps its indentation.
+    EXPECT_NE(readFile(tmp / "plan.svg").find("\n    <g>\n      <g>\n        <g>\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, SvgNestedGroups,
+                         testing::Values(NestedCase{"EndingInAPath", true}, NestedCase{"Empty", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Some 3.5 MB of plan: a few pieces of what the writer hands on.
 void addManyPaths(host::Document& doc) {
     for (int i = 0; i < 10000; ++i) {

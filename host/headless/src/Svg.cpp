@@ -138,6 +138,11 @@ Box lineBox(std::string_view line, const ArtboardPoint& at, double size) {
 
 constexpr double kMargin = 10.0;
 
+// Lines are indented by their depth only this far: a plan of deeply nested groups then grows with
+// its art and not with its depth, and a group's two lines stay shorter than its object in the
+// document file.
+constexpr int kMostIndentLevels = 8;
+
 // Writes the plan to the sink piece by piece. Its extent, which the head of the file states, is
 // taken from the art's bounds before anything is written.
 class SvgWriter {
@@ -232,7 +237,7 @@ private:
     // Writes art bottom-most first, so later elements paint over earlier ones as in the document.
     void art(const ArtObject* art, int depth) {
         if (art->hidden) return;
-        const std::size_t indent = static_cast<std::size_t>(depth) * 2;
+        const std::size_t indent = static_cast<std::size_t>(std::min(depth, kMostIndentLevels)) * 2;
         if (art->isPath()) {
             if (art->segs().empty()) return;
             try {
