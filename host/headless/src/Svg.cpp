@@ -42,9 +42,10 @@ enum class XmlPlace { Content, Attribute };
 
 // Outside text as XML character data. What XML 1.0 does not allow is dropped, since no reference
 // can carry it either: C0 controls but tab, LF and CR, U+FFFE and U+FFFF, and bytes that are not
-// UTF-8 (the file declares UTF-8). A CR is written as a reference, which a parser keeps where a
-// raw one would become a line feed; in an attribute value so are tab and LF, which its
-// normalisation would turn into spaces.
+// UTF-8 (the file declares UTF-8). Only what would read as markup is escaped, and in an attribute
+// value the quote that delimits it, so that a text of quotes costs no more than itself. A CR is
+// written as a reference, which a parser keeps where a raw one would become a line feed; in an
+// attribute value so are tab and LF, which its normalisation would turn into spaces.
 void appendXmlText(std::string& out, std::string_view text, XmlPlace place) {
     while (!text.empty()) {
         char32_t code = 0;
@@ -58,8 +59,7 @@ void appendXmlText(std::string& out, std::string_view text, XmlPlace place) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
+            case '"': out += attribute ? "&quot;" : "\""; break;
             case '\r': out += "&#13;"; break;
             case '\t': out += attribute ? "&#9;" : "\t"; break;
             case '\n': out += attribute ? "&#10;" : "\n"; break;
