@@ -38,15 +38,12 @@ bool xmlAllows(char32_t code) {
     return code != 0xFFFE && code != 0xFFFF;
 }
 
-enum class XmlPlace { Content, Attribute };
-
 // Outside text as XML character data. What XML 1.0 does not allow is dropped, since no reference
 // can carry it either: C0 controls but tab, LF and CR, U+FFFE and U+FFFF, and bytes that are not
-// UTF-8 (the file declares UTF-8). Only what would read as markup is escaped, and in an attribute
-// value the quote that delimits it, so that a text of quotes costs no more than itself. A CR is
-// written as a reference, which a parser keeps where a raw one would become a line feed; in an
-// attribute value so are tab and LF, which its normalisation would turn into spaces.
-void appendXmlText(std::string& out, std::string_view text, XmlPlace place) {
+// UTF-8 (the file declares UTF-8). Only what would read as markup is escaped, so that a text of
+// quotes costs no more than itself. A CR is written as a reference, which a parser keeps where a
+// raw one would become a line feed.
+void appendXmlText(std::string& out, std::string_view text) {
     while (!text.empty()) {
         char32_t code = 0;
         const std::size_t length = utf8Character(text, code);
@@ -54,15 +51,11 @@ void appendXmlText(std::string& out, std::string_view text, XmlPlace place) {
             text.remove_prefix(length == 0 ? 1 : length);
             continue;
         }
-        const bool attribute = place == XmlPlace::Attribute;
         switch (code) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
-            case '"': out += attribute ? "&quot;" : "\""; break;
             case '\r': out += "&#13;"; break;
-            case '\t': out += attribute ? "&#9;" : "\t"; break;
-            case '\n': out += attribute ? "&#10;" : "\n"; break;
             default: out.append(text.substr(0, length));
         }
         text.remove_prefix(length);
@@ -170,7 +163,7 @@ public:
         raw("pt\" height=\"");
         number(h);
         raw("pt\">\n");
-        raw("  <title>"), appendXmlText(out_, doc_.name(), XmlPlace::Content), raw("</title>\n");
+        raw("  <title>"), appendXmlText(out_, doc_.name()), raw("</title>\n");
         body();
         raw("</svg>\n");
         handOn();
@@ -201,11 +194,17 @@ private:
         for (const ArtObject* c = art->lastChild; c; c = c->prev) extentOf(c, box, any);
     }
 
+    // A layer's group is named by its number, as the host counts layers from the bottom, hidden
+    // ones too, so that ids are XML names, unique, and kept when another layer is hidden; the
+    // title, which may be any text, shows as the group's own title.
     void body() {
+        std::size_t number = 0;
         for (auto it = doc_.layers().rbegin(); it != doc_.layers().rend(); ++it) {
             const LayerNode& layer = **it;
+            ++number;
             if (!layer.visible) continue;
-            raw("  <g id=\""), appendXmlText(out_, layer.title, XmlPlace::Attribute), raw("\">\n");
+            raw("  <g id=\"layer-"), raw(std::to_string(number)), raw("\">\n");
+            if (!layer.title.empty()) raw("    <title>"), appendXmlText(out_, layer.title), raw("</title>\n");
             for (const ArtObject* c = layer.group->lastChild; c; c = c->prev) art(c, 2);
             raw("  </g>\n");
         }
@@ -312,7 +311,7 @@ private:
                     raw("    <text x=\""), number(at.x), raw("\" y=\""), number(at.y), raw("\" font-size=\"");
                     number(size), raw("\" fill=\""), raw(rgb(t.color)), raw("\"");
                     if (t.color.a < 1.0) raw(" fill-opacity=\""), number(t.color.a), raw("\"");
-                    raw(" dominant-baseline=\"hanging\">"), appendXmlText(out_, line, XmlPlace::Content);
+                    raw(" dominant-baseline=\"hanging\">"), appendXmlText(out_, line);
                     raw("</text>\n");
                 });
             } catch (const NotFinite&) {
