@@ -38,30 +38,6 @@ bool xmlAllows(char32_t code) {
     return code != 0xFFFE && code != 0xFFFF;
 }
 
-// Outside text as XML character data. What XML 1.0 does not allow is dropped, since no reference
-// can carry it either: C0 controls but tab, LF and CR, U+FFFE and U+FFFF, and bytes that are not
-// UTF-8 (the file declares UTF-8). Only what would read as markup is escaped, so that a text of
-// quotes costs no more than itself. A CR is written as a reference, which a parser keeps where a
-// raw one would become a line feed.
-void appendXmlText(std::string& out, std::string_view text) {
-    while (!text.empty()) {
-        char32_t code = 0;
-        const std::size_t length = utf8Character(text, code);
-        if (length == 0 || !xmlAllows(code)) {
-            text.remove_prefix(length == 0 ? 1 : length);
-            continue;
-        }
-        switch (code) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\r': out += "&#13;"; break;
-            default: out.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
-    }
-}
-
 std::string colour(const ArtColor& c) {
     auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
     int r = 0, g = 0, b = 0;
@@ -163,7 +139,7 @@ public:
         raw("pt\" height=\"");
         number(h);
         raw("pt\">\n");
-        raw("  <title>"), appendXmlText(out_, doc_.name()), raw("</title>\n");
+        raw("  <title>"), xmlText(doc_.name()), raw("</title>\n");
         body();
         raw("</svg>\n");
         handOn();
@@ -204,14 +180,45 @@ private:
             ++number;
             if (!layer.visible) continue;
             raw("  <g id=\"layer-"), raw(std::to_string(number)), raw("\">\n");
-            if (!layer.title.empty()) raw("    <title>"), appendXmlText(out_, layer.title), raw("</title>\n");
+            if (!layer.title.empty()) raw("    <title>"), xmlText(layer.title), raw("</title>\n");
             for (const ArtObject* c = layer.group->lastChild; c; c = c->prev) art(c, 2);
             raw("  </g>\n");
         }
         if (!options_.annotations.empty()) annotations();
     }
 
-    void raw(std::string_view piece) { out_.append(piece); }
+    // What is made goes on to the sink once it fills a piece, whatever element it is in the middle
+    // of, so that neither art of groups alone nor a long text is ever held whole.
+    void raw(std::string_view piece) {
+        out_.append(piece);
+        handOnWhenAPiece();
+    }
+
+    // Outside text as XML character data, handed on as it is made like everything else, however
+    // long the one text. What XML 1.0 does not allow is dropped, since no reference can carry it
+    // either: C0 controls but tab, LF and CR, U+FFFE and U+FFFF, and bytes that are not UTF-8 (the
+    // file declares UTF-8). Only what would read as markup is escaped, so that a text of quotes
+    // costs no more than itself. A CR is written as a reference, which a parser keeps where a raw
+    // one would become a line feed.
+    void xmlText(std::string_view text) {
+        while (!text.empty()) {
+            char32_t code = 0;
+            const std::size_t length = utf8Character(text, code);
+            if (length == 0 || !xmlAllows(code)) {
+                text.remove_prefix(length == 0 ? 1 : length);
+                continue;
+            }
+            switch (code) {
+                case '&': out_ += "&amp;"; break;
+                case '<': out_ += "&lt;"; break;
+                case '>': out_ += "&gt;"; break;
+                case '\r': out_ += "&#13;"; break;
+                default: out_.append(text.substr(0, length));
+            }
+            text.remove_prefix(length);
+            handOnWhenAPiece();
+        }
+    }
 
     void number(double v) {
         if (!std::isfinite(v)) throw NotFinite{};
@@ -246,7 +253,6 @@ private:
             } catch (const NotFinite&) {
                 throw Refusal{placeOf(doc_, art) + ": holds a number that is not finite"};
             }
-            handOnWhenAPiece();
             return;
         }
         out_.append(indent, ' ');
@@ -292,7 +298,6 @@ private:
             } else {
                 raw(" C"), point(a.out), out_ += ' ', point(b.in), out_ += ' ', point(b.p);
             }
-            handOnWhenAPiece();
         };
         for (std::size_t i = 1; i < s.size(); ++i) segment(s[i - 1], s[i]);
         if (path->closed() && s.size() > 1) {
@@ -311,13 +316,12 @@ private:
                     raw("    <text x=\""), number(at.x), raw("\" y=\""), number(at.y), raw("\" font-size=\"");
                     number(size), raw("\" fill=\""), raw(rgb(t.color)), raw("\"");
                     if (t.color.a < 1.0) raw(" fill-opacity=\""), number(t.color.a), raw("\"");
-                    raw(" dominant-baseline=\"hanging\">"), appendXmlText(out_, line);
+                    raw(" dominant-baseline=\"hanging\">"), xmlText(line);
                     raw("</text>\n");
                 });
             } catch (const NotFinite&) {
                 throw Refusal{"annotations[" + std::to_string(i) + "]: holds a number that is not finite"};
             }
-            handOnWhenAPiece();
         }
         raw("  </g>\n");
     }

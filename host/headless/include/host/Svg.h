@@ -30,7 +30,8 @@ struct SvgOptions {
 // cannot be written in finite numbers: art or an annotation holds a number that is not finite, or
 // the art's extent is wider or taller than the largest number.
 bool exportSvg(const Document& doc, std::string& svg, std::string& error, const SvgOptions& options = {});
-// The same text handed to write piece by piece as it is made, so that it is never held whole.
+// The same text handed to write piece by piece as it is made, so that it is never held whole:
+// pieces of about a mebibyte, whatever the art's depth or the length of any one text.
 // False when it is refused (with the reason in error; an extent too large is found before any
 // piece is handed on, a number that is not finite perhaps after some) or write fails.
 bool exportSvg(const Document& doc, const TextSink& write, std::string& error, const SvgOptions& options = {});
