@@ -5,6 +5,11 @@
 // coordinate lies near the largest numbers (about +-9e307). Each iteration is one process from
 // start to exit, timed by the wall clock; the peak memory of the process is reported against the
 // file's size.
+//
+// Deep art, whose plan must not grow with its depth nor be held whole: 2,000 chains of 99 nested
+// groups each ending in one track path, and some 52 MiB of nothing but chains of 99 nested empty
+// groups. The latter is also opened and saved as JSON only (save, then close, so that no plan is
+// written), and the difference of the two peaks is what the plan costs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -38,11 +43,19 @@ constexpr int kPaths = 100000;
 constexpr int kLargeNumberAnchors = 142000;
 constexpr int kMaxPathAnchors = 32767;
 
-// The benchmark's folder with a document, an empty session and the plans.
+// Chains of nested groups: each chain as deep as a document file lets groups be nested.
+constexpr int kChainDepth = 99;
+constexpr int kPathChains = 2000;
+// As many chains as the art a document file may hold allows.
+constexpr int kEmptyChains = 10000;
+
+// The benchmark's folder with a document, an empty session and the plans, and a session that
+// saves the document as JSON and closes it, writing no plan.
 struct Workspace {
     fs::path dir;
     fs::path document;
     fs::path session;
+    fs::path withoutPlan;
     std::uintmax_t documentBytes = 0;
 
     Workspace(const std::string& name, void (*fill)(host::Document&)) {
@@ -52,6 +65,8 @@ struct Workspace {
         document = dir / name;
         session = dir / "plan.session";
         std::ofstream(session) << "# opens, and writes the plan\n";
+        withoutPlan = dir / "document-only.session";
+        std::ofstream(withoutPlan) << "save document-only.json\nclose\n";
         makeDocument(fill);
         documentBytes = fs::file_size(document);
     }
@@ -111,6 +126,32 @@ void largeNumbers(host::Document& doc) {
     }
 }
 
+// A chain of kChainDepth groups each inside the one before, in the current layer; the innermost.
+ArtObject* chain(host::Document& doc) {
+    ArtObject* group = doc.addGroup();
+    for (int depth = 1; depth < kChainDepth; ++depth) group = doc.addGroup(group);
+    return group;
+}
+
+void nestedPaths(host::Document& doc) {
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<double> pos(0.0, 20000.0), dir(0.0, 6.283185307179586);
+    hdi::core::PathStyle style;
+    style.strokeVisible = true;
+    style.stroke.width = 0.75;
+    style.stroke.color = hdi::core::ArtColor(1.0);
+    for (int i = 0; i < kPathChains; ++i) {
+        const hdi::core::ArtboardPoint a(pos(rng), pos(rng));
+        ArtObject* path = doc.addPath(host::cornerAnchors({a, a.move(36.0, hdi::core::Angle(dir(rng)))}), false,
+                                      chain(doc));
+        doc.setStyle(path, style);
+    }
+}
+
+void nestedEmptyGroups(host::Document& doc) {
+    for (int i = 0; i < kEmptyChains; ++i) chain(doc);
+}
+
 const Workspace& trackWorkspace() {
     static const Workspace w("plan-100k.json", trackPieces);
     return w;
@@ -118,6 +159,16 @@ const Workspace& trackWorkspace() {
 
 const Workspace& largeNumbersWorkspace() {
     static const Workspace w("plan-large-numbers.json", largeNumbers);
+    return w;
+}
+
+const Workspace& nestedPathsWorkspace() {
+    static const Workspace w("plan-nested-paths.json", nestedPaths);
+    return w;
+}
+
+const Workspace& nestedEmptyGroupsWorkspace() {
+    static const Workspace w("plan-nested-empty-groups.json", nestedEmptyGroups);
     return w;
 }
 
@@ -158,12 +209,12 @@ void measure(benchmark::State& state, const Workspace& w, const std::vector<std:
     state.counters["peak_per_file"] = static_cast<double>(peakKiB) * 1024.0 / static_cast<double>(w.documentBytes);
 }
 
-void player(benchmark::State& state, const Workspace& w) {
+void player(benchmark::State& state, const Workspace& w, const fs::path& session) {
     measure(state, w,
-            {RW_PLAYER_EXE, w.session.string(), "--open", w.document.string(), "-o", (w.dir / "out").string(),
+            {RW_PLAYER_EXE, session.string(), "--open", w.document.string(), "-o", (w.dir / "out").string(),
              "--prefs-root", (w.dir / "preferences").string()});
     std::error_code failed;
-    const std::uintmax_t svgBytes = fs::file_size(w.dir / "out" / "plan.svg", failed);
+    const std::uintmax_t svgBytes = fs::file_size(w.dir / "out" / (session.stem().string() + ".svg"), failed);
     if (!failed) state.counters["svg_per_file"] = static_cast<double>(svgBytes) / static_cast<double>(w.documentBytes);
 }
 
@@ -177,13 +228,27 @@ void python(benchmark::State& state, const Workspace& w) {
 }
 
 void BM_PythonJsonLoadsDumps(benchmark::State& state) { python(state, trackWorkspace()); }
-void BM_PlayerOpenSaveExport(benchmark::State& state) { player(state, trackWorkspace()); }
+void BM_PlayerOpenSaveExport(benchmark::State& state) { player(state, trackWorkspace(), trackWorkspace().session); }
 void BM_PythonJsonLoadsDumpsLargeNumbers(benchmark::State& state) { python(state, largeNumbersWorkspace()); }
-void BM_PlayerOpenSaveExportLargeNumbers(benchmark::State& state) { player(state, largeNumbersWorkspace()); }
+void BM_PlayerOpenSaveExportLargeNumbers(benchmark::State& state) {
+    player(state, largeNumbersWorkspace(), largeNumbersWorkspace().session);
+}
+void BM_PlayerOpenSaveExportNestedPaths(benchmark::State& state) {
+    player(state, nestedPathsWorkspace(), nestedPathsWorkspace().session);
+}
+void BM_PlayerOpenSaveExportNestedEmptyGroups(benchmark::State& state) {
+    player(state, nestedEmptyGroupsWorkspace(), nestedEmptyGroupsWorkspace().session);
+}
+void BM_PlayerOpenSaveNestedEmptyGroupsWithoutPlan(benchmark::State& state) {
+    player(state, nestedEmptyGroupsWorkspace(), nestedEmptyGroupsWorkspace().withoutPlan);
+}
 
 BENCHMARK(BM_PythonJsonLoadsDumps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlayerOpenSaveExport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PythonJsonLoadsDumpsLargeNumbers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlayerOpenSaveExportLargeNumbers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlayerOpenSaveExportNestedPaths)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlayerOpenSaveExportNestedEmptyGroups)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlayerOpenSaveNestedEmptyGroupsWithoutPlan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 #include <regex>
+#include <set>
+#include <utility>
 
 #include "HostFixture.h"
 #include "SvgSupport.h"
@@ -71,7 +73,8 @@ TEST_F(SvgTest, OutputIsWellFormedXml) {
     const auto file = tmp / "out" / "doc.svg";
     ASSERT_TRUE(wroteSvg(*doc, file));
     EXPECT_TRUE(isWellFormedXml(file));
-    EXPECT_NE(readFile(file).find("<g id=\"Track &amp; &lt;yard&gt;\">"), std::string::npos) << readFile(file);
+    EXPECT_NE(readFile(file).find("<g id=\"layer-2\">\n    <title>Track &amp; &lt;yard&gt;</title>\n"), std::string::npos)
+        << readFile(file);
 }
 
 // The check the tests below rely on finds what is not well-formed.
@@ -85,12 +88,11 @@ TEST(XmlCheck, FindsWhatIsNotWellFormed) {
 }
 
 // A text from outside as the document's name, a layer's title and an annotation, and what the
-// SVG holds of it as element content and as an attribute value.
+// SVG holds of it as element content.
 struct HostileText {
     const char* name;
     std::string text;
     std::string content;
-    std::string attribute;
 };
 
 void PrintTo(const HostileText& t, std::ostream* os) { *os << t.name; }
@@ -108,7 +110,7 @@ TEST_P(SvgText, IsWrittenAsXmlAllowsIt) {
     ASSERT_TRUE(wroteSvg(named, file, options));
     const std::string svg = readFile(file);
     EXPECT_NE(svg.find("<title>" + t.content + "</title>"), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<g id=\"" + t.attribute + "\">"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<g id=\"layer-2\">\n    <title>" + t.content + "</title>\n"), std::string::npos) << svg;
     // An annotation is drawn line by line, so only a text of one line shows whole.
     if (t.text.find_first_of("\r\n") == std::string::npos) {
         EXPECT_NE(svg.find("hanging\">" + t.content + "</text>"), std::string::npos) << svg;
@@ -118,26 +120,92 @@ TEST_P(SvgText, IsWrittenAsXmlAllowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SvgText,
-    testing::Values(HostileText{"Markup", "Track & <yard> ]]>", "Track &amp; &lt;yard&gt; ]]&gt;",
-                                "Track &amp; &lt;yard&gt; ]]&gt;"},
-                    HostileText{"Quotes", "say \"hi\" 'there'", "say &quot;hi&quot; &apos;there&apos;",
-                                "say &quot;hi&quot; &apos;there&apos;"},
-                    HostileText{"Nul", std::string("nul\0in", 6), "nulin", "nulin"},
-                    HostileText{"Controls", "\x01\x08\x0b\x0c\x1b[2J\x1f!", "[2J!", "[2J!"},
-                    HostileText{"Tab", "tab\there", "tab\there", "tab&#9;here"},
-                    HostileText{"LineFeed", "two\nlines", "two\nlines", "two&#10;lines"},
-                    HostileText{"CarriageReturn", "cr\rhere", "cr&#13;here", "cr&#13;here"},
-                    HostileText{"NotUtf8", "\xff\xfe bad \x80", " bad ", " bad "},
-                    HostileText{"CutSequence", "cut \xc3", "cut ", "cut "},
-                    HostileText{"Overlong", "over\xc0\xaflong", "overlong", "overlong"},
-                    HostileText{"Surrogate", "half \xed\xa0\x80!", "half !", "half !"},
-                    HostileText{"NonCharacters", "not \xef\xbf\xbe\xef\xbf\xbf!", "not !", "not !"},
+    testing::Values(HostileText{"Markup", "Track & <yard> ]]>", "Track &amp; &lt;yard&gt; ]]&gt;"},
+                    HostileText{"Quotes", "say \"hi\" 'there'", "say \"hi\" 'there'"},
+                    HostileText{"Nul", std::string("nul\0in", 6), "nulin"},
+                    HostileText{"Controls", "\x01\x08\x0b\x0c\x1b[2J\x1f!", "[2J!"},
+                    HostileText{"Tab", "tab\there", "tab\there"},
+                    HostileText{"LineFeed", "two\nlines", "two\nlines"},
+                    HostileText{"CarriageReturn", "cr\rhere", "cr&#13;here"},
+                    HostileText{"NotUtf8", "\xff\xfe bad \x80", " bad "},
+                    HostileText{"CutSequence", "cut \xc3", "cut "},
+                    HostileText{"Overlong", "over\xc0\xaflong", "overlong"},
+                    HostileText{"Surrogate", "half \xed\xa0\x80!", "half !"},
+                    HostileText{"NonCharacters", "not \xef\xbf\xbe\xef\xbf\xbf!", "not !"},
                     HostileText{"AllowedAsTheyAre",
                                 "Gr\xc3\xb6\xc3\x9f\x65 \xe2\x9c\x93 \xf0\x9d\x84\x9e \xc2\x85\x7f \xef\xbf\xbd",
-                                "Gr\xc3\xb6\xc3\x9f\x65 \xe2\x9c\x93 \xf0\x9d\x84\x9e \xc2\x85\x7f \xef\xbf\xbd",
                                 "Gr\xc3\xb6\xc3\x9f\x65 \xe2\x9c\x93 \xf0\x9d\x84\x9e \xc2\x85\x7f \xef\xbf\xbd"},
-                    HostileText{"NothingLeft", std::string("\0\x01", 2), "", ""}),
+                    HostileText{"NothingLeft", std::string("\0\x01", 2), ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Layer titles as a user may give them, bottom-most first, and each as its <title> holds it (none
+// for an empty title).
+struct LayerTitles {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> titles;
+};
+
+void PrintTo(const LayerTitles& t, std::ostream* os) { *os << t.name; }
+
+class SvgLayerIds : public SvgTest, public testing::WithParamInterface<LayerTitles> {};
+
+TEST_P(SvgLayerIds, AreUniqueXmlNamesAndEachTitleIsItsGroupsTitle) {
+    const auto& titles = GetParam().titles;
+    host::Document& d = app().newDocument("Plan");
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (i == 0) d.layers().front()->title = titles[i].first;
+        else d.addLayer(titles[i].first);
+        d.addPath(host::cornerAnchors({{0, 0}, {10, i + 0.5}}));
+    }
+    host::SvgOptions options;
+    options.annotations.push_back({"R 30", Point(5, 5), Color::red, 0, false, "test"});
+    const auto file = tmp / "layers.svg";
+    ASSERT_TRUE(wroteSvg(d, file, options));
+    const std::string svg = readFile(file);
+
+    const std::regex id(" id=\"([^\"]*)\"");
+    std::set<std::string> ids;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), id); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1].str();
+        EXPECT_TRUE(std::regex_match(name, std::regex("[A-Za-z][-A-Za-z0-9_.]*"))) << name;
+        EXPECT_TRUE(ids.insert(name).second) << name << " is repeated";
+    }
+    EXPECT_EQ(ids.size(), titles.size() + 1) << svg;  // the layers and the annotations
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const std::string group = "  <g id=\"layer-" + std::to_string(i + 1) + "\">\n    ";
+        const std::string title =
+            titles[i].second.empty() ? std::string("<path") : "<title>" + titles[i].second + "</title>\n";
+        EXPECT_NE(svg.find(group + title), std::string::npos) << i << "\n" << svg;
+    }
+    EXPECT_NE(svg.find("  <g id=\"Annotations\">\n"), std::string::npos);
+    EXPECT_TRUE(isWellFormedXml(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, SvgLayerIds,
+    testing::Values(LayerTitles{"Repeated", {{"Track", "Track"}, {"Track", "Track"}, {"Track", "Track"}}},
+                    LayerTitles{"Spaces", {{"Main line", "Main line"}, {" yard ", " yard "}}},
+                    LayerTitles{"LeadingDigits", {{"1st", "1st"}, {"2", "2"}}},
+                    LayerTitles{"Markup", {{"<&", "&lt;&amp;"}, {"\"a\" > 'b'", "\"a\" &gt; 'b'"}}},
+                    LayerTitles{"Annotations", {{"Annotations", "Annotations"}, {"annotations", "annotations"}}},
+                    LayerTitles{"Empty", {{"", ""}, {"layer-1", "layer-1"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A hidden layer is not written, but keeps its number, so the others keep their ids.
+TEST_F(SvgTest, AHiddenLayerKeepsItsNumber) {
+    doc->addLayer("Middle");
+    doc->addLayer("Top");
+    for (std::size_t i = 0; i < doc->layers().size(); ++i) {
+        doc->setCurrentLayer(doc->layers()[i].get());
+        line({{0, 0}, {10, i + 0.5}});
+    }
+    doc->layers()[1]->visible = false;
+    const std::string svg = svgOf(*doc);
+    EXPECT_NE(svg.find("<g id=\"layer-1\">\n    <title>Layer 1</title>"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("layer-2"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("Middle"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<g id=\"layer-3\">\n    <title>Top</title>"), std::string::npos) << svg;
+}
 
 // Every coordinate is finite, but the plan is wider than the largest number.
 TEST_F(SvgTest, APlanWhoseExtentOverflowsIsRefusedAndNothingIsWritten) {

@@ -118,6 +118,36 @@ TEST_F(SvgWriting, APlanOfLargeNumbersIsNoLargerThanItsDocumentFile) {
     EXPECT_LE(std::filesystem::file_size(tmp / "plan.svg"), std::filesystem::file_size(tmp / "plan.json"));
 }
 
+// Chains of groups each inside the one before, as deep as a document file lets groups be nested,
+// each chain ending in one path or empty: the plan's lines must not grow with their depth.
+struct NestedCase {
+    const char* name;
+    bool endsInAPath;
+};
+
+void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
+
+class SvgNestedGroups : public testing_support::HostTest, public testing::WithParamInterface<NestedCase> {};
+
+TEST_P(SvgNestedGroups, APlanOfDeeplyNestedGroupsIsNoLargerThanItsDocumentFile) {
+    for (int chain = 0; chain < 20; ++chain) {
+        ArtObject* group = doc->addGroup();
+        for (int depth = 1; depth < 99; ++depth) group = doc->addGroup(group);
+        if (GetParam().endsInAPath) doc->addPath(host::cornerAnchors({{0, 0}, {36, chain + 0.5}}), false, group);
+    }
+    std::string error;
+    ASSERT_TRUE(host::saveDocumentFile(*doc, tmp / "plan.json", error)) << error;
+    ASSERT_TRUE(testing_support::wroteSvg(*doc, tmp / "plan.svg"));
+    EXPECT_LE(std::filesystem::file_size(tmp / "plan.svg"), std::filesystem::file_size(tmp / "plan.json"));
+    EXPECT_TRUE(testing_support::isWellFormedXml(tmp / "plan.svg"));
+    // Shallow art keeps its indentation.
+    EXPECT_NE(readFile(tmp / "plan.svg").find("\n    <g>\n      <g>\n        <g>\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, SvgNestedGroups,
+                         testing::Values(NestedCase{"EndingInAPath", true}, NestedCase{"Empty", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Some 3.5 MB of plan: a few pieces of what the writer hands on.
 void addManyPaths(host::Document& doc) {
     for (int i = 0; i < 10000; ++i) {
@@ -147,6 +177,86 @@ TEST_F(SvgWriting, TheTextIsHandedOnInPiecesAndTheFileHoldsExactlyIt) {
     EXPECT_EQ(file.size(), total);
     EXPECT_TRUE(file == testing_support::svgOf(*doc));
 }
+
+// The size of the pieces the writer hands on, which no piece may much exceed: a path's last
+// segment and its style, or a character of a text, may follow the byte that fills a piece.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+constexpr std::size_t kPieceSlack = 4096;
+
+std::string repeated(std::string_view text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out.append(text);
+    return out;
+}
+
+// A document whose plan is some MiB of one thing; what the plan must hold of it.
+struct StreamCase {
+    const char* name;
+    std::string (*make)(host::Document& doc, host::SvgOptions& options);
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+std::string nestedEmptyGroups(host::Document& doc, host::SvgOptions&) {
+    for (int chain = 0; chain < 1000; ++chain) {
+        ArtObject* group = doc.addGroup();
+        for (int depth = 1; depth < 99; ++depth) group = doc.addGroup(group);
+    }
+    const std::string deepest(16, ' ');
+    return deepest + "<g>\n" + deepest + "</g>\n";
+}
+
+std::string nameOfApostrophes(host::Document& doc, host::SvgOptions&) {
+    doc.setName(std::string(std::size_t{3} << 20, '\''));
+    return "<title>" + doc.name() + "</title>";
+}
+
+std::string nameOfAmpersands(host::Document& doc, host::SvgOptions&) {
+    doc.setName(std::string(std::size_t{1} << 20, '&'));
+    return "<title>" + repeated("&amp;", doc.name().size()) + "</title>";
+}
+
+std::string layerTitleOfMarkup(host::Document& doc, host::SvgOptions&) {
+    doc.layers().front()->title = std::string(std::size_t{1} << 20, '<');
+    return "<title>" + repeated("&lt;", doc.layers().front()->title.size()) + "</title>";
+}
+
+std::string annotationOfQuotes(host::Document&, host::SvgOptions& options) {
+    options.annotations.push_back({std::string(std::size_t{3} << 20, '"'), {5, 5}, {}, 0, false, "test"});
+    return "hanging\">" + options.annotations.back().text + "</text>";
+}
+
+class SvgStreaming : public SvgWriting, public testing::WithParamInterface<StreamCase> {};
+
+TEST_P(SvgStreaming, HandsOnPiecesNoneMuchLargerThanAPiece) {
+    host::SvgOptions options;
+    const std::string shown = GetParam().make(*doc, options);
+    std::string whole, error;
+    std::size_t pieces = 0, largest = 0;
+    ASSERT_TRUE(host::exportSvg(
+        *doc,
+        [&](std::string_view piece) {
+            ++pieces;
+            largest = std::max(largest, piece.size());
+            whole.append(piece);
+            return true;
+        },
+        error, options))
+        << error;
+    EXPECT_GE(pieces, 3u);
+    EXPECT_LE(largest, kPieceBytes + kPieceSlack);
+    EXPECT_NE(whole.find(shown), std::string::npos);
+    EXPECT_EQ(testing_support::xmlFault(whole), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, SvgStreaming,
+                         testing::Values(StreamCase{"NestedEmptyGroups", nestedEmptyGroups},
+                                         StreamCase{"NameOfApostrophes", nameOfApostrophes},
+                                         StreamCase{"NameOfAmpersands", nameOfAmpersands},
+                                         StreamCase{"LayerTitleOfMarkup", layerTitleOfMarkup},
+                                         StreamCase{"AnnotationOfQuotes", annotationOfQuotes}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SvgWriting, AFaultAtTheEndLeavesTheOldFileWholeAndNothingBeside) {
     addManyPaths(*doc);

@@ -38,37 +38,6 @@ bool xmlAllows(char32_t code) {
     return code != 0xFFFE && code != 0xFFFF;
 }
 
-enum class XmlPlace { Content, Attribute };
-
-// Outside text as XML character data. What XML 1.0 does not allow is dropped, since no reference
-// can carry it either: C0 controls but tab, LF and CR, U+FFFE and U+FFFF, and bytes that are not
-// UTF-8 (the file declares UTF-8). A CR is written as a reference, which a parser keeps where a
-// raw one would become a line feed; in an attribute value so are tab and LF, which its
-// normalisation would turn into spaces.
-void appendXmlText(std::string& out, std::string_view text, XmlPlace place) {
-    while (!text.empty()) {
-        char32_t code = 0;
-        const std::size_t length = utf8Character(text, code);
-        if (length == 0 || !xmlAllows(code)) {
-            text.remove_prefix(length == 0 ? 1 : length);
-            continue;
-        }
-        const bool attribute = place == XmlPlace::Attribute;
-        switch (code) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            case '\r': out += "&#13;"; break;
-            case '\t': out += attribute ? "&#9;" : "\t"; break;
-            case '\n': out += attribute ? "&#10;" : "\n"; break;
-            default: out.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
-    }
-}
-
 std::string colour(const ArtColor& c) {
     auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
     int r = 0, g = 0, b = 0;
@@ -138,6 +107,11 @@ Box lineBox(std::string_view line, const ArtboardPoint& at, double size) {
 
 constexpr double kMargin = 10.0;
 
+// Lines are indented by their depth only this far: a plan of deeply nested groups then grows with
+// its art and not with its depth, and a group's two lines stay shorter than its object in the
+// document file.
+constexpr int kMostIndentLevels = 8;
+
 // Writes the plan to the sink piece by piece. Its extent, which the head of the file states, is
 // taken from the art's bounds before anything is written.
 class SvgWriter {
@@ -165,7 +139,7 @@ public:
         raw("pt\" height=\"");
         number(h);
         raw("pt\">\n");
-        raw("  <title>"), appendXmlText(out_, doc_.name(), XmlPlace::Content), raw("</title>\n");
+        raw("  <title>"), xmlText(doc_.name()), raw("</title>\n");
         body();
         raw("</svg>\n");
         handOn();
@@ -196,18 +170,55 @@ private:
         for (const ArtObject* c = art->lastChild; c; c = c->prev) extentOf(c, box, any);
     }
 
+    // A layer's group is named by its number, as the host counts layers from the bottom, hidden
+    // ones too, so that ids are XML names, unique, and kept when another layer is hidden; the
+    // title, which may be any text, shows as the group's own title.
     void body() {
+        std::size_t number = 0;
         for (auto it = doc_.layers().rbegin(); it != doc_.layers().rend(); ++it) {
             const LayerNode& layer = **it;
+            ++number;
             if (!layer.visible) continue;
-            raw("  <g id=\""), appendXmlText(out_, layer.title, XmlPlace::Attribute), raw("\">\n");
+            raw("  <g id=\"layer-"), raw(std::to_string(number)), raw("\">\n");
+            if (!layer.title.empty()) raw("    <title>"), xmlText(layer.title), raw("</title>\n");
             for (const ArtObject* c = layer.group->lastChild; c; c = c->prev) art(c, 2);
             raw("  </g>\n");
         }
         if (!options_.annotations.empty()) annotations();
     }
 
-    void raw(std::string_view piece) { out_.append(piece); }
+    // What is made goes on to the sink once it fills a piece, whatever element it is in the middle
+    // of, so that neither art of groups alone nor a long text is ever held whole.
+    void raw(std::string_view piece) {
+        out_.append(piece);
+        handOnWhenAPiece();
+    }
+
+    // Outside text as XML character data, handed on as it is made like everything else, however
+    // long the one text. What XML 1.0 does not allow is dropped, since no reference can carry it
+    // either: C0 controls but tab, LF and CR, U+FFFE and U+FFFF, and bytes that are not UTF-8 (the
+    // file declares UTF-8). Only what would read as markup is escaped, so that a text of quotes
+    // costs no more than itself. A CR is written as a reference, which a parser keeps where a raw
+    // one would become a line feed.
+    void xmlText(std::string_view text) {
+        while (!text.empty()) {
+            char32_t code = 0;
+            const std::size_t length = utf8Character(text, code);
+            if (length == 0 || !xmlAllows(code)) {
+                text.remove_prefix(length == 0 ? 1 : length);
+                continue;
+            }
+            switch (code) {
+                case '&': out_ += "&amp;"; break;
+                case '<': out_ += "&lt;"; break;
+                case '>': out_ += "&gt;"; break;
+                case '\r': out_ += "&#13;"; break;
+                default: out_.append(text.substr(0, length));
+            }
+            text.remove_prefix(length);
+            handOnWhenAPiece();
+        }
+    }
 
     void number(double v) {
         if (!std::isfinite(v)) throw NotFinite{};
@@ -232,7 +243,7 @@ private:
     // Writes art bottom-most first, so later elements paint over earlier ones as in the document.
     void art(const ArtObject* art, int depth) {
         if (art->hidden) return;
-        const std::size_t indent = static_cast<std::size_t>(depth) * 2;
+        const std::size_t indent = static_cast<std::size_t>(std::min(depth, kMostIndentLevels)) * 2;
         if (art->isPath()) {
             if (art->segs().empty()) return;
             try {
@@ -242,7 +253,6 @@ private:
             } catch (const NotFinite&) {
                 throw Refusal{placeOf(doc_, art) + ": holds a number that is not finite"};
             }
-            handOnWhenAPiece();
             return;
         }
         out_.append(indent, ' ');
@@ -288,7 +298,6 @@ private:
             } else {
                 raw(" C"), point(a.out), out_ += ' ', point(b.in), out_ += ' ', point(b.p);
             }
-            handOnWhenAPiece();
         };
         for (std::size_t i = 1; i < s.size(); ++i) segment(s[i - 1], s[i]);
         if (path->closed() && s.size() > 1) {
@@ -307,13 +316,12 @@ private:
                     raw("    <text x=\""), number(at.x), raw("\" y=\""), number(at.y), raw("\" font-size=\"");
                     number(size), raw("\" fill=\""), raw(rgb(t.color)), raw("\"");
                     if (t.color.a < 1.0) raw(" fill-opacity=\""), number(t.color.a), raw("\"");
-                    raw(" dominant-baseline=\"hanging\">"), appendXmlText(out_, line, XmlPlace::Content);
+                    raw(" dominant-baseline=\"hanging\">"), xmlText(line);
                     raw("</text>\n");
                 });
             } catch (const NotFinite&) {
                 throw Refusal{"annotations[" + std::to_string(i) + "]: holds a number that is not finite"};
             }
-            handOnWhenAPiece();
         }
         raw("  </g>\n");
     }

@@ -22,13 +22,16 @@ struct SvgOptions {
     std::vector<AnnotationText> annotations;
 };
 
-// The document as SVG text in svg. Texts (the document's name, layer titles, annotations) lose
-// the characters XML cannot hold: C0 controls but tab, LF and CR, U+FFFE, U+FFFF and bytes that
-// are not UTF-8. False, with the reason in error and svg untouched, when the plan cannot be
-// written in finite numbers: art or an annotation holds a number that is not finite, or the art's
-// extent is wider or taller than the largest number.
+// The document as SVG text in svg. Each visible layer is a group of id "layer-N", N counting the
+// layers from the bottom-most (1), hidden ones too; its title, when it has one, is the group's
+// first child <title>. Texts (the document's name, layer titles, annotations) are element content
+// only, and lose the characters XML cannot hold: C0 controls but tab, LF and CR, U+FFFE, U+FFFF
+// and bytes that are not UTF-8. False, with the reason in error and svg untouched, when the plan
+// cannot be written in finite numbers: art or an annotation holds a number that is not finite, or
+// the art's extent is wider or taller than the largest number.
 bool exportSvg(const Document& doc, std::string& svg, std::string& error, const SvgOptions& options = {});
-// The same text handed to write piece by piece as it is made, so that it is never held whole.
+// The same text handed to write piece by piece as it is made, so that it is never held whole:
+// pieces of about a mebibyte, whatever the art's depth or the length of any one text.
 // False when it is refused (with the reason in error; an extent too large is found before any
 // piece is handed on, a number that is not finite perhaps after some) or write fails.
 bool exportSvg(const Document& doc, const TextSink& write, std::string& error, const SvgOptions& options = {});
