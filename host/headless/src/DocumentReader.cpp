@@ -242,7 +242,7 @@ bool DocumentReader::key(string_t& name) {
     if ((knownMembers(f.kind) & bit(m)) == 0) {
         f.member = Member::Other;
     } else if (f.seen & bit(m)) {
-        record(f, m, at(memberName(m) + " appears twice"));
+        recordHere(f, m, memberName(m) + " appears twice");
         f.member = Member::Other;
     } else {
         f.seen |= bit(m);
@@ -374,15 +374,18 @@ std::string DocumentReader::place(std::size_t frames) const {
 
 bool DocumentReader::seen(const Frame& frame, Member member) { return (frame.seen & bit(member)) != 0; }
 
-void DocumentReader::record(Frame& frame, Member member, std::string message) {
-    Fault* slot = &frame.fault;
+DocumentReader::Fault& DocumentReader::slot(Frame& frame, Member member) {
     if (frame.kind == Kind::Node) {
-        if (member == Member::Art) slot = &node().groupFault;
-        else if (member == Member::Anchors || member == Member::Closed || member == Member::Resolution ||
-                 member == Member::Stroke || member == Member::Fill)
-            slot = &node().pathFault;
+        if (member == Member::Art) return node().groupFault;
+        if (member == Member::Anchors || member == Member::Closed || member == Member::Resolution ||
+            member == Member::Stroke || member == Member::Fill)
+            return node().pathFault;
     }
-    slot->offer(rankOf(frame.kind, member), std::move(message));
+    return frame.fault;
+}
+
+void DocumentReader::record(Frame& frame, Member member, std::string message) {
+    slot(frame, member).offer(rankOf(frame.kind, member), std::move(message));
 }
 
 void DocumentReader::element(Frame& frame, std::string message) {
@@ -404,8 +407,16 @@ void DocumentReader::fault(std::string message) {
     }
 }
 
+// A place costs as many steps as the frame is deep: it is named only for a fault that would be
+// kept, not for one that a fault already found outranks.
+void DocumentReader::recordHere(Frame& frame, Member member, const std::string& what) {
+    Fault& kept = slot(frame, member);
+    const int rank = rankOf(frame.kind, member);
+    if (rank < kept.rank) kept.offer(rank, at(what));
+}
+
 void DocumentReader::require(Frame& frame, Member member) {
-    if (!seen(frame, member)) record(frame, member, at("lacks " + memberName(member)));
+    if (!seen(frame, member)) recordHere(frame, member, "lacks " + memberName(member));
 }
 
 // --- The document
