@@ -129,7 +129,7 @@ std::string shown(const Scalar& v) {
         case Value::Float:
             return v.written->size() <= kQuotedCharacters ? *v.written
                                                           : v.written->substr(0, kQuotedCharacters) + "...";
-        case Value::String: return host::quotedWithin(*v.text);
+        case Value::String: return host::quoted(*v.text);
         case Value::Object: return "{...}";
         case Value::Array: return "[...]";
     }

@@ -58,7 +58,7 @@ void DocumentReader::nodeValue(Frame& f, Scalar& v) {
                 n.type = ArtType::Path;
             } else {
                 n.type = ArtType::Unnamed;
-                n.unnamedFault = at("\"type\" " + host::quotedWithin(*v.text) + " is neither \"group\" nor \"path\"");
+                n.unnamedFault = at("\"type\" " + host::quoted(*v.text) + " is neither \"group\" nor \"path\"");
             }
             break;
         case Member::Locked:

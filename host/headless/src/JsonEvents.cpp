@@ -195,7 +195,7 @@ bool Parser::run() {
                 case Token::Float:
                     if (!std::isfinite(float_)) {
                         const std::string_view number(tokenStart_, static_cast<std::size_t>(p_ - tokenStart_));
-                        return report(read_, "number overflow parsing " + quotedWithin(number),
+                        return report(read_, "number overflow parsing " + quoted(number),
                                       number.substr(0, kExcerptBytes));
                     }
                     buffer_.assign(tokenStart_, p_);
@@ -258,7 +258,7 @@ bool Parser::endOfText() {
     while (p_ != end_ && isSpace(*p_)) ++p_;
     if (p_ == end_) return true;
     const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
-    return report(static_cast<std::size_t>(p_ - begin_) + 1, "text follows the document: " + quotedWithin(rest),
+    return report(static_cast<std::size_t>(p_ - begin_) + 1, "text follows the document: " + quoted(rest),
                   rest.substr(0, kExcerptBytes));
 }
 
@@ -271,7 +271,7 @@ bool Parser::syntaxError(Token expected, const char* context) {
         const std::string_view read = excerpt();
         what += fault_ + "; last read: ";
         if (read.data() != tokenStart_) what += "...";
-        what += quotedWithin(read);
+        what += quoted(read);
     } else {
         what += "unexpected ";
         what += tokenName(token_);
