@@ -253,11 +253,13 @@ bool DocumentReader::key(string_t& name) {
 
 bool DocumentReader::parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
     // The message starts with the library's code in brackets, of no use to the reader; the parser
-    // quotes the file's own text in it escaped and cut short already.
+    // quotes the file's own text in it escaped and cut short already, so that the rest fits.
+    constexpr std::string_view kNotJson = "the file is not JSON: ";
+    static_assert(kNotJson.size() + kMaxJsonFaultCharacters <= 300, "a refusal is one short line");
     std::string_view what = e.what();
     if (const auto end = what.find("] "); what.starts_with('[') && end != std::string_view::npos)
         what.remove_prefix(end + 2);
-    jsonFault_ = "the file is not JSON: ";
+    jsonFault_ = kNotJson;
     jsonFault_ += what;
     return false;
 }

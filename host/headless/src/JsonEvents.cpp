@@ -144,7 +144,11 @@ private:
     bool member();
     bool endOfText();
     bool syntaxError(Token expected, const char* context);
-    bool report(std::size_t read, const std::string& what, std::string_view token);
+    bool report(std::size_t read, const std::string& what, std::string_view token) {
+        return report(positionOf(read), what, token);
+    }
+    bool report(const nlohmann::detail::position_t& position, const std::string& what, std::string_view token);
+    bool reportQuoting(std::size_t read, std::string what, std::string_view quote, std::string_view after = {});
     nlohmann::detail::position_t positionOf(std::size_t read) const;
     std::string_view excerpt() const;
 
@@ -195,8 +199,7 @@ bool Parser::run() {
                 case Token::Float:
                     if (!std::isfinite(float_)) {
                         const std::string_view number(tokenStart_, static_cast<std::size_t>(p_ - tokenStart_));
-                        return report(read_, "number overflow parsing " + quoted(number),
-                                      number.substr(0, kExcerptBytes));
+                        return reportQuoting(read_, "number overflow parsing ", number);
                     }
                     buffer_.assign(tokenStart_, p_);
                     if (!handler_.number_float(float_, buffer_)) return false;
@@ -258,8 +261,7 @@ bool Parser::endOfText() {
     while (p_ != end_ && isSpace(*p_)) ++p_;
     if (p_ == end_) return true;
     const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
-    return report(static_cast<std::size_t>(p_ - begin_) + 1, "text follows the document: " + quoted(rest),
-                  rest.substr(0, kExcerptBytes));
+    return reportQuoting(static_cast<std::size_t>(p_ - begin_) + 1, "text follows the document: ", rest);
 }
 
 // As nlohmann words it: "syntax error while parsing CONTEXT - WHAT; expected TOKEN".
@@ -267,26 +269,39 @@ bool Parser::syntaxError(Token expected, const char* context) {
     std::string what = "syntax error while parsing ";
     what += context;
     what += " - ";
+    const std::string after = expected == Token::Uninitialized ? "" : std::string("; expected ") + tokenName(expected);
     if (token_ == Token::Error) {
         const std::string_view read = excerpt();
         what += fault_ + "; last read: ";
         if (read.data() != tokenStart_) what += "...";
-        what += quoted(read);
-    } else {
-        what += "unexpected ";
-        what += tokenName(token_);
+        return reportQuoting(read_, std::move(what), read, after);
     }
-    if (expected != Token::Uninitialized) {
-        what += "; expected ";
-        what += tokenName(expected);
-    }
-    return report(read_, what, excerpt());
+    what += "unexpected ";
+    what += tokenName(token_);
+    return report(read_, what + after, excerpt());
 }
 
-bool Parser::report(std::size_t read, const std::string& what, std::string_view token) {
-    const Json::parse_error e = Json::parse_error::create(101, positionOf(read), what, nullptr);
-    handler_.parse_error(read, std::string(token), e);
+bool Parser::report(const nlohmann::detail::position_t& position, const std::string& what, std::string_view token) {
+    const Json::parse_error e = Json::parse_error::create(101, position, what, nullptr);
+    handler_.parse_error(position.chars_read_total, std::string(token), e);
     return false;
+}
+
+// A refusal that quotes the text between what and after: the quote takes only the room that they
+// and the line and column leave, so that the message keeps its length however far into the
+// text the fault lies. The handler is given the quote's first bytes as the token.
+bool Parser::reportQuoting(std::size_t read, std::string what, std::string_view quote, std::string_view after) {
+    const nlohmann::detail::position_t position = positionOf(read);
+    // As the library words it before what: "parse error at line L, column C: ".
+    const std::size_t place = std::string_view("parse error at line , column : ").size() +
+                              std::to_string(position.lines_read + 1).size() +
+                              std::to_string(position.chars_read_current_line).size();
+    // The words are ASCII, a character a byte; the quote takes two quotation marks and, when cut, "...".
+    const std::size_t taken = place + what.size() + after.size() + 5;
+    const std::size_t room = taken < kMaxJsonFaultCharacters ? kMaxJsonFaultCharacters - taken : 0;
+    what += quoted(quote, std::min(room, kQuotedCharacters));
+    what += after;
+    return report(position, what, quote.substr(0, kExcerptBytes));
 }
 
 // The line and column nlohmann gives after reading so many bytes.

@@ -13,12 +13,18 @@ namespace host {
 
 using JsonHandler = nlohmann::json_sax<nlohmann::json>;
 
+// The most characters a refusal's message holds after the library's code in brackets, its line
+// and column included however many digits they take: the document reader's 300 less the words it
+// puts before it.
+inline constexpr std::size_t kMaxJsonFaultCharacters = 278;
+
 // Hands the text's values to the handler in the order they are written, with the events, numbers
 // and decoded strings nlohmann's parser gives for the same text (a UTF-8 byte-order mark at the
 // start is passed over). A fault ends the reading with one parse_error: its position is the
 // count of bytes read up to and including the offending one (one past the end for a text that
 // ends too soon); its exception's message names the line and column, and any of the text it
-// quotes is escaped and cut short. False after a fault, or once the handler answers false.
+// quotes is escaped and cut short to the room the rest of the message leaves within
+// kMaxJsonFaultCharacters. False after a fault, or once the handler answers false.
 bool parseJsonEvents(std::string_view text, JsonHandler& handler);
 
 }  // namespace host
