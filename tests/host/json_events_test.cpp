@@ -90,6 +90,16 @@ TEST(AsNlohmannParses, TheTableHoldsTakenAndRefusedTexts) {
     }
 }
 
+// A view of no text at all may point nowhere: it is refused as an empty text is.
+TEST(JsonEvents, AnEmptyViewThatPointsNowhereIsAnEmptyText) {
+    testing_support::JsonEventLog log;
+    EXPECT_FALSE(host::parseJsonEvents(std::string_view(), log));
+    EXPECT_EQ(log.position, 1u);
+    EXPECT_EQ(log.message,
+              "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value - "
+              "unexpected end of input; expected '[', '{', or a literal");
+}
+
 struct Refusal {
     const char* name;
     std::string text;

@@ -309,7 +309,10 @@ nlohmann::detail::position_t Parser::positionOf(std::size_t read) const {
     const char* const stop = begin_ + std::min(read, static_cast<std::size_t>(end_ - begin_));
     const char* line = begin_;
     std::size_t lines = 0;
-    while (const void* feed = std::memchr(line, '\n', static_cast<std::size_t>(stop - line))) {
+    // An empty view may point nowhere, and memchr takes no null pointer, not even for no bytes.
+    while (line != stop) {
+        const void* feed = std::memchr(line, '\n', static_cast<std::size_t>(stop - line));
+        if (!feed) break;
         line = static_cast<const char*>(feed) + 1;
         ++lines;
     }
