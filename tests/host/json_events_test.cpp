@@ -171,6 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"HugeOverflow", "{\"version\":" + std::string(1 << 20, '9') + "}",
                 kPrefix + "1, column " + std::to_string((1 << 20) + 11) + ": number overflow parsing \"" +
                     std::string(80, '9') + "\"..."},
+        // A file nested deeper than any document is refused where it goes too deep, before any
+        // fault of the JSON text further on; a fault before that place is named instead.
+        Refusal{"TooDeep", std::string(209, '['),
+                "the file is nested deeper than any document (208 levels) at line 1, column 209"},
+        Refusal{"TooDeepOnALaterLine", "{\"a\":\n\n  " + std::string(300, '['),
+                "the file is nested deeper than any document (208 levels) at line 3, column 210"},
+        Refusal{"TooDeepBeforeAFault", std::string(209, '[') + "x",
+                "the file is nested deeper than any document (208 levels) at line 1, column 209"},
+        Refusal{"FaultBeforeTooDeep", std::string(100, '[') + "x" + std::string(200, '['),
+                kPrefix + "1, column 101: syntax error while parsing value - invalid literal; last read: \"x\""},
         // The excerpt takes only the room the line and column leave, however many digits they take.
         Refusal{"LongestFault", loneSurrogateKey(0, 0), loneSurrogateFault("1, column 72", 12, 4)},
         Refusal{"LongestFaultAfterAThousandLines", loneSurrogateKey(1000, 100),

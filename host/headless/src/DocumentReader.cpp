@@ -157,7 +157,12 @@ std::unique_ptr<Document> DocumentReader::read(std::string_view text, std::strin
     doc_ = std::make_unique<Document>("");
     // Our own parser, not nlohmann's: it hands over the same events in memory bounded by the text,
     // and refuses whatever follows the document, a NUL byte included.
-    parseJsonEvents(text, *this);
+    JsonPlace stopped;
+    parseJsonEvents(text, *this, &stopped);
+    // Only the nesting stops the parser before its end; the reading stops there, so no fault of
+    // the JSON text further on is named instead.
+    if (stopped.line != 0)
+        jsonFault_ += " at line " + std::to_string(stopped.line) + ", column " + std::to_string(stopped.column);
     if (!jsonFault_.empty()) error = std::move(jsonFault_);
     else if (notAnObject_) error = "the file holds no JSON object";
     else if (!documentFault_.empty()) error = std::move(documentFault_);

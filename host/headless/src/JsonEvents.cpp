@@ -122,6 +122,13 @@ public:
         : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), handler_(handler) {}
 
     bool run();
+    // Whether reading ended at a fault of the text, not at the handler's answer.
+    bool faulted() const { return faulted_; }
+    // Where the reading is: the last byte of the token read.
+    JsonPlace place() const {
+        const nlohmann::detail::position_t position = positionOf(read_);
+        return {position.lines_read + 1, position.chars_read_current_line};
+    }
 
 private:
     // The tokens.
@@ -157,6 +164,7 @@ private:
     const char* const end_;
     JsonHandler& handler_;
     bool started_ = false;
+    bool faulted_ = false;
     Token token_ = Token::Uninitialized;
     const char* tokenStart_ = nullptr;
     // Bytes read to the end of the token or to its fault, as nlohmann counts them: the end of
@@ -282,6 +290,7 @@ bool Parser::syntaxError(Token expected, const char* context) {
 }
 
 bool Parser::report(const nlohmann::detail::position_t& position, const std::string& what, std::string_view token) {
+    faulted_ = true;
     const Json::parse_error e = Json::parse_error::create(101, position, what, nullptr);
     handler_.parse_error(position.chars_read_total, std::string(token), e);
     return false;
@@ -582,6 +591,11 @@ Token Parser::scanNumber() {
 
 }  // namespace
 
-bool parseJsonEvents(std::string_view text, JsonHandler& handler) { return Parser(text, handler).run(); }
+bool parseJsonEvents(std::string_view text, JsonHandler& handler, JsonPlace* stopped) {
+    Parser parser(text, handler);
+    if (parser.run()) return true;
+    if (stopped && !parser.faulted()) *stopped = parser.place();
+    return false;
+}
 
 }  // namespace host

@@ -25,6 +25,14 @@ inline constexpr std::size_t kMaxJsonFaultCharacters = 278;
 // ends too soon); its exception's message names the line and column, and any of the text it
 // quotes is escaped and cut short to the room the rest of the message leaves within
 // kMaxJsonFaultCharacters. False after a fault, or once the handler answers false.
-bool parseJsonEvents(std::string_view text, JsonHandler& handler);
+//
+// When the handler answers false, stopped (if given) is set to the line and column, counted as a
+// refusal counts them, of the last byte of the token it answered: so that a refusal of the
+// handler's own names its place as the parser's do.
+struct JsonPlace {
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+bool parseJsonEvents(std::string_view text, JsonHandler& handler, JsonPlace* stopped = nullptr);
 
 }  // namespace host
