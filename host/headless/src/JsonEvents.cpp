@@ -40,7 +40,11 @@ enum class Token : std::uint8_t {
     LiteralOrValue
 };
 
-// The names nlohmann's messages give, so that a refusal reads as it always has.
+// The names nlohmann's messages give, so that a syntax error names what it met and expected in
+// the same words. The rest of a refusal reads as nlohmann's too, but for what would not be safe
+// to print or short there: a quoted excerpt is escaped and cut short, a control character is
+// named by its code alone, an overflow is a parse error of its own, and a NUL byte is met as a
+// fault, not as the end of the text.
 const char* tokenName(Token t) {
     switch (t) {
         case Token::Uninitialized: return "<uninitialized>";

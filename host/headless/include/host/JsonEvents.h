@@ -1,6 +1,7 @@
 // A JSON text in memory read once into the events of nlohmann's SAX interface, as
 // nlohmann::json::sax_parse hands them over, but in memory bounded by the text: a string is
-// decoded into one buffer kept from token to token, no token is kept a second time, and a
+// decoded, and a fractional number's text copied (the handler takes it as a string), into one
+// buffer kept from token to token, so that beside the text only the token at hand is held; and a
 // refusal quotes at most a short excerpt of the text. The whole text must be one value; nothing
 // may follow it, a NUL byte included.
 #pragma once
