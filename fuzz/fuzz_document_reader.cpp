@@ -18,7 +18,8 @@ void require(bool condition) {
 }
 
 // A refusal's reason is one line of at most this many characters, however deep the document
-// and whatever its texts hold, a fault of the JSON text itself included.
+// and whatever its texts hold, a fault of the JSON text itself included, whatever its line and
+// column.
 constexpr std::size_t kMaxMessageCharacters = 300;
 
 // Characters, not bytes: a message is UTF-8 throughout.

@@ -179,6 +179,36 @@ INSTANTIATE_TEST_SUITE_P(
                   withArt(R"({"art":[{"type":"path"}],"locked":false,"hidden":false,)"
                           R"("type":"group"})"),
                   R"(layers[0].art[0].art[0]: lacks "locked")"},
+        // A path's members are missed only in a path, whatever place the type takes, and by the
+        // same order of checks as its other faults.
+        FaultCase{"PathLacksItsAnchors",
+                  withArt(R"({"type":"path","locked":false,"hidden":false,"closed":false,)"
+                          R"("stroke":null,"fill":null})"),
+                  R"(layers[0].art[0]: lacks "anchors")"},
+        FaultCase{"PathTypedLastLacksItsAnchors",
+                  withArt(R"({"closed":false,"locked":false,"hidden":false,"stroke":null,"fill":null,)"
+                          R"("type":"path"})"),
+                  R"(layers[0].art[0]: lacks "anchors")"},
+        FaultCase{"LackedAnchorsBeforeAFaultyStroke",
+                  withArt(R"({"type":"path","locked":false,"hidden":false,"closed":false,"fill":null,)"
+                          R"("stroke":{"color":null,"width":1,"dash":[],"cap":"flat"}})"),
+                  R"(layers[0].art[0]: lacks "anchors")"},
+        FaultCase{"FaultyStrokeBeforeALackedFill",
+                  withArt(R"({"type":"path","locked":false,"hidden":false,"closed":false,"anchors":[],)"
+                          R"("stroke":{"color":null,"width":1,"dash":[],"cap":"flat"}})"),
+                  R"(layers[0].art[0].stroke: "cap" is "flat", none of the names it may be)"},
+        FaultCase{"PathLacksClosedAndStroke",
+                  withArt(R"({"type":"path","locked":false,"hidden":false,"anchors":[],"fill":null})"),
+                  R"(layers[0].art[0]: lacks "closed")"},
+        FaultCase{"LackedLockBeforeThePathsMembers", withArt(R"({"type":"path","hidden":false})"),
+                  R"(layers[0].art[0]: lacks "locked")"},
+        FaultCase{"PathInGroupsLacksItsFill",
+                  withArt(R"({"type":"group","locked":false,"hidden":false,"art":[{"type":"group","locked":false,)"
+                          R"("hidden":false,"art":[{"type":"path","locked":false,"hidden":false,"closed":false,)"
+                          R"("anchors":[],"stroke":null}]}]})"),
+                  R"(layers[0].art[0].art[0].art[0]: lacks "fill")"},
+        FaultCase{"GroupLacksItsArtNotAPathsMembers", withArt(R"({"type":"group","locked":false,"hidden":false})"),
+                  R"(layers[0].art[0]: lacks "art")"},
         FaultCase{"BothColoursBeforeTheGray",
                   withPath(R"("anchors":[],"fill":{"color":{"gray":"x","rgb":[0,0,0]}},"stroke":null)"),
                   R"(layers[0].art[0].fill: "color" holds neither or both of "gray" and "rgb")"},
@@ -198,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A member given twice is refused, whichever of the two would have been taken.
         FaultCase{"TypeTwice", withArt(R"({"type":"group","type":"path"})"),
                   R"(layers[0].art[0]: "type" appears twice)"},
+        FaultCase{"LockTwiceAfterHiddenTwice",
+                  withArt(R"({"type":"group","hidden":false,"hidden":true,"locked":false,"locked":1,"locked":true,)"
+                          R"("art":[]})"),
+                  R"(layers[0].art[0]: "locked" appears twice)"},
         FaultCase{
             "LayersTwice",
             kHead + R"("layers":[{"title":"L","locked":false,"hidden":false,"art":[]}],"layers":[],"dictionary":{}})",

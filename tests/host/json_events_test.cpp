@@ -90,6 +90,16 @@ TEST(AsNlohmannParses, TheTableHoldsTakenAndRefusedTexts) {
     }
 }
 
+// A view of no text at all may point nowhere: it is refused as an empty text is.
+TEST(JsonEvents, AnEmptyViewThatPointsNowhereIsAnEmptyText) {
+    testing_support::JsonEventLog log;
+    EXPECT_FALSE(host::parseJsonEvents(std::string_view(), log));
+    EXPECT_EQ(log.position, 1u);
+    EXPECT_EQ(log.message,
+              "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value - "
+              "unexpected end of input; expected '[', '{', or a literal");
+}
+
 struct Refusal {
     const char* name;
     std::string text;
@@ -100,14 +110,38 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class JsonRefusal : public testing::TestWithParam<Refusal> {};
 
+// Characters, not bytes: a message is UTF-8 throughout.
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 TEST_P(JsonRefusal, SaysWhatAndWhereInAShortLine) {
     std::string error;
     EXPECT_EQ(host::readDocumentText(GetParam().text, error), nullptr);
     EXPECT_EQ(error, GetParam().error);
+    EXPECT_LE(characters(error), 300u);
 }
 
 const std::string kPrefix = "the file is not JSON: parse error at line ";
 const std::string kHuge(1 << 20, 'x');
+
+// An object whose key, after the lines and blanks given, holds the longest fault there is (a lone
+// surrogate) behind an excerpt of escapes that fills a quote's whole width.
+std::string loneSurrogateKey(std::size_t lines, std::size_t blanks) {
+    return "{" + std::string(lines, '\n') + std::string(blanks, ' ') + "\"" + std::string(42, '\x7f') +
+           std::string(20, '\\') + "\x7f\\uD800x\":1}";
+}
+std::string loneSurrogateFault(const std::string& place, int deletes, int backslashes) {
+    std::string shown;
+    for (int i = 0; i < deletes; ++i) shown += "\\u007f";
+    shown += std::string(2 * static_cast<std::size_t>(backslashes), '\\');
+    return kPrefix + place +
+           ": syntax error while parsing object key - invalid string: surrogate U+D800..U+DBFF must be followed "
+           "by U+DC00..U+DFFF; last read: ...\"" +
+           shown + "\"...; expected string literal";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     DocumentFile, JsonRefusal,
@@ -136,7 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
                           "last read: \"\\\"ab\\xff\""},
         Refusal{"HugeOverflow", "{\"version\":" + std::string(1 << 20, '9') + "}",
                 kPrefix + "1, column " + std::to_string((1 << 20) + 11) + ": number overflow parsing \"" +
-                    std::string(80, '9') + "\"..."}),
+                    std::string(80, '9') + "\"..."},
+        // A file nested deeper than any document is refused where it goes too deep, before any
+        // fault of the JSON text further on; a fault before that place is named instead.
+        Refusal{"TooDeep", std::string(209, '['),
+                "the file is nested deeper than any document (208 levels) at line 1, column 209"},
+        Refusal{"TooDeepOnALaterLine", "{\"a\":\n\n  " + std::string(300, '['),
+                "the file is nested deeper than any document (208 levels) at line 3, column 210"},
+        Refusal{"TooDeepBeforeAFault", std::string(209, '[') + "x",
+                "the file is nested deeper than any document (208 levels) at line 1, column 209"},
+        Refusal{"FaultBeforeTooDeep", std::string(100, '[') + "x" + std::string(200, '['),
+                kPrefix + "1, column 101: syntax error while parsing value - invalid literal; last read: \"x\""},
+        // The excerpt takes only the room the line and column leave, however many digits they take.
+        Refusal{"LongestFault", loneSurrogateKey(0, 0), loneSurrogateFault("1, column 72", 12, 4)},
+        Refusal{"LongestFaultAfterAThousandLines", loneSurrogateKey(1000, 100),
+                loneSurrogateFault("1001, column 171", 12, 3)},
+        Refusal{"LongestFaultAfterTenMillionLines", loneSurrogateKey(10'000'000, 0),
+                loneSurrogateFault("10000001, column 71", 12, 2)},
+        Refusal{"LongestFaultFarAlongAFarLine", loneSurrogateKey(20'000'000, 20'000'000),
+                loneSurrogateFault("20000001, column 20000071", 11, 0)}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace

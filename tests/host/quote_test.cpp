@@ -16,11 +16,13 @@ struct QuoteCase {
 
 std::ostream& operator<<(std::ostream& out, const QuoteCase& c) { return out << c.name; }
 
-std::string caseName(const testing::TestParamInfo<QuoteCase>& info) {
+std::string identifier(const char* words) {
     std::string name;
-    for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    for (char c : std::string(words)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 }
+
+std::string caseName(const testing::TestParamInfo<QuoteCase>& info) { return identifier(info.param.name); }
 
 class Quote : public testing::TestWithParam<QuoteCase> {};
 
@@ -71,31 +73,56 @@ INSTANTIATE_TEST_SUITE_P(Lines, PrintableLine,
                                                    "\\x9b2J\\xff\\xc3(\\xed\\xa0\\x80"}),
                          caseName);
 
-TEST(QuoteLength, AHugeTextIsCutAfterEightyCharactersWithDotsAfterTheQuote) {
-    EXPECT_EQ(host::quoted(std::string(80, 'x')), "\"" + std::string(80, 'x') + "\"");
-    EXPECT_EQ(host::quoted(std::string(5'000'000, 'x')), "\"" + std::string(80, 'x') + "\"...");
-    // Characters are counted, not bytes, and an escape counts as the one character it stands for.
-    std::string degrees;
-    for (int i = 0; i < 100; ++i) degrees += "\xc2\xb0";
-    EXPECT_EQ(host::quoted(degrees), "\"" + degrees.substr(0, 160) + "\"...");
-    EXPECT_EQ(host::quoted(std::string(100, '\x1b')).size(), 2 + 80 * 6 + 3);
+// A quoted text is cut where its printed form would pass the width: an escape takes the room of
+// every character it is written with, a character of several bytes takes one, and "..." after the
+// closing quote tells the cut.
+struct WidthCase {
+    const char* name;
+    std::string text;
+    std::size_t width;
+    std::string shown;
+};
+
+std::ostream& operator<<(std::ostream& out, const WidthCase& c) { return out << c.name; }
+
+std::string times(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
 }
 
-// For a message that must stay short, an escape takes the room of every character it is written with.
-TEST(QuoteLength, WithinAWidthEscapesCountAsTheyAreWritten) {
-    EXPECT_EQ(host::quotedWithin(std::string(80, 'x'), 80), "\"" + std::string(80, 'x') + "\"");
-    EXPECT_EQ(host::quotedWithin(std::string(81, 'x'), 80), "\"" + std::string(80, 'x') + "\"...");
-    std::string controls;
-    for (int i = 0; i < 80; ++i) controls += "\xc2\x85";
-    std::string shown;
-    for (int i = 0; i < 13; ++i) shown += "\\u0085";
-    EXPECT_EQ(host::quotedWithin(controls, 80), "\"" + shown + "\"...");
-    EXPECT_EQ(host::quotedWithin("a\xff\"b", 8), "\"a\\xff\\\"b\"");
-    EXPECT_EQ(host::quotedWithin("a\xff\"b", 7), "\"a\\xff\\\"\"...");
-    // A character of several bytes takes one.
-    std::string degrees;
-    for (int i = 0; i < 100; ++i) degrees += "\xc2\xb0";
-    EXPECT_EQ(host::quotedWithin(degrees, 80), "\"" + degrees.substr(0, 160) + "\"...");
+class QuoteWidth : public testing::TestWithParam<WidthCase> {};
+
+TEST_P(QuoteWidth, CountsWhatIsPrinted) {
+    const WidthCase& c = GetParam();
+    EXPECT_EQ(host::quoted(c.text, c.width), c.shown);
+}
+
+const std::string kDegrees = times("\xc2\xb0", 100);
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, QuoteWidth,
+    testing::Values(
+        WidthCase{"empty", "", 80, "\"\""},
+        WidthCase{"eighty fit", std::string(80, 'x'), 80, "\"" + std::string(80, 'x') + "\""},
+        WidthCase{"eighty-one are cut", std::string(81, 'x'), 80, "\"" + std::string(80, 'x') + "\"..."},
+        WidthCase{"a huge text", std::string(5'000'000, 'x'), 80, "\"" + std::string(80, 'x') + "\"..."},
+        WidthCase{"eighty C1 controls", times("\xc2\x85", 80), 80, "\"" + times("\\u0085", 13) + "\"..."},
+        WidthCase{"ninety C1 controls", times("\xc2\x85", 90), 80, "\"" + times("\\u0085", 13) + "\"..."},
+        WidthCase{"a hundred escape characters", std::string(100, '\x1b'), 80, "\"" + times("\\u001b", 13) + "\"..."},
+        WidthCase{"quotes and backslashes", std::string(50, '"'), 80, "\"" + times("\\\"", 40) + "\"..."},
+        WidthCase{"escapes that just fit", "a\xff\"b", 8, "\"a\\xff\\\"b\""},
+        WidthCase{"the last character does not fit", "a\xff\"b", 7, "\"a\\xff\\\"\"..."},
+        WidthCase{"an escape that does not fit whole", "abc\x1b", 8, "\"abc\"..."},
+        WidthCase{"a character of several bytes takes one", kDegrees, 80, "\"" + kDegrees.substr(0, 160) + "\"..."},
+        WidthCase{"a cut after a character of several bytes", std::string(79, 'x') + "\xe2\x86\x92\xe2\x86\x92", 80,
+                  "\"" + std::string(79, 'x') + "\xe2\x86\x92\"..."}),
+    [](const testing::TestParamInfo<WidthCase>& info) { return identifier(info.param.name); });
+
+TEST(QuoteLength, TheWidthIsEightyByDefault) {
+    EXPECT_EQ(host::quoted(std::string(81, 'x')), "\"" + std::string(80, 'x') + "\"...");
+    EXPECT_EQ(host::quoted(times("\xc2\x85", 90)), "\"" + times("\\u0085", 13) + "\"...");
+    EXPECT_EQ(host::quoted(times("\xc2\x85", 90)).size(), 2 + 13 * 6 + 3);
 }
 
 TEST(QuoteLength, EscapedAloneKeepsTheWholeText) {

@@ -160,6 +160,47 @@ TEST_F(CommandLine, MessagesShowOutsideTextEscaped) {
     for (const std::string& printed : {p.err, p.out}) EXPECT_EQ(printed.find_first_of("\x1b\x07"), std::string::npos);
 }
 
+// A word of many controls is quoted within the same width as any other, each escape counted as it
+// is printed: a line the session reader refuses, and one the host cannot do.
+struct ControlWords {
+    const char* name;
+    std::string line;
+    std::string error;
+};
+
+void PrintTo(const ControlWords& c, std::ostream* os) { *os << c.name; }
+
+class LineOfControls : public PlayerTest, public testing::WithParamInterface<ControlWords> {};
+
+TEST_P(LineOfControls, IsQuotedWithinEightyPrintedCharacters) {
+    const auto s = writeSession("s.session", "new\n" + GetParam().line + "\n");
+    const Played p = playSessions({s});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, s.string() + ":2: " + GetParam().error + "\n");
+}
+
+std::string nextLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\xc2\x85";  // U+0085
+    return text;
+}
+
+const std::string kNextLinesShown = [] {
+    std::string text = "\"";
+    for (int i = 0; i < 13; ++i) text += "\\u0085";
+    return text + "\"...";
+}();
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineOfControls,
+                         testing::Values(ControlWords{"UnknownVerb", nextLines(90), "unknown verb " + kNextLinesShown},
+                                         ControlWords{"DialogStep", "respond About: " + nextLines(90),
+                                                      "bad dialog step " + kNextLinesShown +
+                                                          ": expected click|type|replace|end|return|command-period"},
+                                         ControlWords{"Button", "button " + nextLines(90),
+                                                      "could not click " + kNextLinesShown +
+                                                          " in \"Railwright Tools\": no such widget"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A plug-in of its own words: what it writes to standard output at start-up, and the fault it
 // throws there, both with an escape sequence, a C1 control and a byte that is not UTF-8.
 bool rawWordsSetup(hdi::core::Plugin* p) {

@@ -36,7 +36,7 @@ inline std::string indexed(const char* name, std::size_t index) {
 }
 
 // A dictionary's key as a step of a place: ["key"].
-inline std::string keyStep(std::string_view key) { return "[" + host::quotedWithin(key) + "]"; }
+inline std::string keyStep(std::string_view key) { return "[" + host::quoted(key) + "]"; }
 
 // The place the steps ("layers[0]", "art[2]", "stroke", "[\"key\"]") name, such as
 // layers[0].art[2].stroke or dictionary["a"]["b"]. A place longer than kPlaceCharacters is

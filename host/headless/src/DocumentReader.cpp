@@ -129,7 +129,7 @@ std::string shown(const Scalar& v) {
         case Value::Float:
             return v.written->size() <= kQuotedCharacters ? *v.written
                                                           : v.written->substr(0, kQuotedCharacters) + "...";
-        case Value::String: return host::quotedWithin(*v.text);
+        case Value::String: return host::quoted(*v.text);
         case Value::Object: return "{...}";
         case Value::Array: return "[...]";
     }
@@ -157,7 +157,12 @@ std::unique_ptr<Document> DocumentReader::read(std::string_view text, std::strin
     doc_ = std::make_unique<Document>("");
     // Our own parser, not nlohmann's: it hands over the same events in memory bounded by the text,
     // and refuses whatever follows the document, a NUL byte included.
-    parseJsonEvents(text, *this);
+    JsonPlace stopped;
+    parseJsonEvents(text, *this, &stopped);
+    // Only the nesting stops the parser before its end; the reading stops there, so no fault of
+    // the JSON text further on is named instead.
+    if (stopped.line != 0)
+        jsonFault_ += " at line " + std::to_string(stopped.line) + ", column " + std::to_string(stopped.column);
     if (!jsonFault_.empty()) error = std::move(jsonFault_);
     else if (notAnObject_) error = "the file holds no JSON object";
     else if (!documentFault_.empty()) error = std::move(documentFault_);
@@ -242,7 +247,7 @@ bool DocumentReader::key(string_t& name) {
     if ((knownMembers(f.kind) & bit(m)) == 0) {
         f.member = Member::Other;
     } else if (f.seen & bit(m)) {
-        record(f, m, at(memberName(m) + " appears twice"));
+        recordHere(f, m, memberName(m) + " appears twice");
         f.member = Member::Other;
     } else {
         f.seen |= bit(m);
@@ -253,11 +258,13 @@ bool DocumentReader::key(string_t& name) {
 
 bool DocumentReader::parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
     // The message starts with the library's code in brackets, of no use to the reader; the parser
-    // quotes the file's own text in it escaped and cut short already.
+    // quotes the file's own text in it escaped and cut short already, so that the rest fits.
+    constexpr std::string_view kNotJson = "the file is not JSON: ";
+    static_assert(kNotJson.size() + kMaxJsonFaultCharacters <= 300, "a refusal is one short line");
     std::string_view what = e.what();
     if (const auto end = what.find("] "); what.starts_with('[') && end != std::string_view::npos)
         what.remove_prefix(end + 2);
-    jsonFault_ = "the file is not JSON: ";
+    jsonFault_ = kNotJson;
     jsonFault_ += what;
     return false;
 }
@@ -374,15 +381,18 @@ std::string DocumentReader::place(std::size_t frames) const {
 
 bool DocumentReader::seen(const Frame& frame, Member member) { return (frame.seen & bit(member)) != 0; }
 
-void DocumentReader::record(Frame& frame, Member member, std::string message) {
-    Fault* slot = &frame.fault;
+DocumentReader::Fault& DocumentReader::slot(Frame& frame, Member member) {
     if (frame.kind == Kind::Node) {
-        if (member == Member::Art) slot = &node().groupFault;
-        else if (member == Member::Anchors || member == Member::Closed || member == Member::Resolution ||
-                 member == Member::Stroke || member == Member::Fill)
-            slot = &node().pathFault;
+        if (member == Member::Art) return node().groupFault;
+        if (member == Member::Anchors || member == Member::Closed || member == Member::Resolution ||
+            member == Member::Stroke || member == Member::Fill)
+            return node().pathFault;
     }
-    slot->offer(rankOf(frame.kind, member), std::move(message));
+    return frame.fault;
+}
+
+void DocumentReader::record(Frame& frame, Member member, std::string message) {
+    slot(frame, member).offer(rankOf(frame.kind, member), std::move(message));
 }
 
 void DocumentReader::element(Frame& frame, std::string message) {
@@ -404,8 +414,16 @@ void DocumentReader::fault(std::string message) {
     }
 }
 
+// A place costs as many steps as the frame is deep: it is named only for a fault that would be
+// kept, not for one that a fault already found outranks.
+void DocumentReader::recordHere(Frame& frame, Member member, const std::string& what) {
+    Fault& kept = slot(frame, member);
+    const int rank = rankOf(frame.kind, member);
+    if (rank < kept.rank) kept.offer(rank, at(what));
+}
+
 void DocumentReader::require(Frame& frame, Member member) {
-    if (!seen(frame, member)) record(frame, member, at("lacks " + memberName(member)));
+    if (!seen(frame, member)) recordHere(frame, member, "lacks " + memberName(member));
 }
 
 // --- The document

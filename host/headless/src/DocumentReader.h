@@ -192,7 +192,12 @@ private:
     std::string place(std::size_t frames) const;
     std::string at(const std::string& what) const { return located(place(frames_.size()), what); }
     std::string atParent(const std::string& what) const { return located(place(frames_.size() - 1), what); }
+    // Where a fault of the member is kept: a piece of art keeps apart those that count only for a
+    // group or only for a path.
+    Fault& slot(Frame& frame, Member member);
     void record(Frame& frame, Member member, std::string message);
+    // A fault of the member at the top frame, about that frame's place.
+    void recordHere(Frame& frame, Member member, const std::string& what);
     void element(Frame& frame, std::string message);
     void fault(std::string message);
     void require(Frame& frame, Member member);

@@ -58,7 +58,7 @@ void DocumentReader::nodeValue(Frame& f, Scalar& v) {
                 n.type = ArtType::Path;
             } else {
                 n.type = ArtType::Unnamed;
-                n.unnamedFault = at("\"type\" " + host::quotedWithin(*v.text) + " is neither \"group\" nor \"path\"");
+                n.unnamedFault = at("\"type\" " + host::quoted(*v.text) + " is neither \"group\" nor \"path\"");
             }
             break;
         case Member::Locked:
@@ -114,9 +114,10 @@ void DocumentReader::closeNode() {
     Frame& f = frames_.back();
     NodeState& n = node();
     f.member = Member::None;
-    for (Member m :
-         {Member::Type, Member::Locked, Member::Hidden, Member::Anchors, Member::Closed, Member::Stroke, Member::Fill})
-        require(f, m);
+    for (Member m : {Member::Type, Member::Locked, Member::Hidden}) require(f, m);
+    // A path's members are missed only by a path: any other piece would throw the faults away.
+    if (n.type == ArtType::Path)
+        for (Member m : {Member::Anchors, Member::Closed, Member::Stroke, Member::Fill}) require(f, m);
     Fault verdict = std::move(f.fault);
     switch (n.type) {
         case ArtType::Group:

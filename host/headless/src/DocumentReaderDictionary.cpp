@@ -51,7 +51,7 @@ void DocumentReader::entryValue(Frame& f, Scalar& v) {
         const int index = nameIndex(v, kEntryTypes);
         if (v.kind != Value::String) e.type = EntryType::NotText;
         else if (index >= 0) e.type = kTypes[index];
-        else e.type = EntryType::Unnamed, e.unnamedType = host::quotedWithin(*v.text);
+        else e.type = EntryType::Unnamed, e.unnamedType = host::quoted(*v.text);
         return;
     }
     if (f.member != Member::Value) return;

@@ -40,7 +40,11 @@ enum class Token : std::uint8_t {
     LiteralOrValue
 };
 
-// The names nlohmann's messages give, so that a refusal reads as it always has.
+// The names nlohmann's messages give, so that a syntax error names what it met and expected in
+// the same words. The rest of a refusal reads as nlohmann's too, but for what would not be safe
+// to print or short there: a quoted excerpt is escaped and cut short, a control character is
+// named by its code alone, an overflow is a parse error of its own, and a NUL byte is met as a
+// fault, not as the end of the text.
 const char* tokenName(Token t) {
     switch (t) {
         case Token::Uninitialized: return "<uninitialized>";
@@ -122,6 +126,13 @@ public:
         : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), handler_(handler) {}
 
     bool run();
+    // Whether reading ended at a fault of the text, not at the handler's answer.
+    bool faulted() const { return faulted_; }
+    // Where the reading is: the last byte of the token read.
+    JsonPlace place() const {
+        const nlohmann::detail::position_t position = positionOf(read_);
+        return {position.lines_read + 1, position.chars_read_current_line};
+    }
 
 private:
     // The tokens.
@@ -144,7 +155,11 @@ private:
     bool member();
     bool endOfText();
     bool syntaxError(Token expected, const char* context);
-    bool report(std::size_t read, const std::string& what, std::string_view token);
+    bool report(std::size_t read, const std::string& what, std::string_view token) {
+        return report(positionOf(read), what, token);
+    }
+    bool report(const nlohmann::detail::position_t& position, const std::string& what, std::string_view token);
+    bool reportQuoting(std::size_t read, std::string what, std::string_view quote, std::string_view after = {});
     nlohmann::detail::position_t positionOf(std::size_t read) const;
     std::string_view excerpt() const;
 
@@ -153,6 +168,7 @@ private:
     const char* const end_;
     JsonHandler& handler_;
     bool started_ = false;
+    bool faulted_ = false;
     Token token_ = Token::Uninitialized;
     const char* tokenStart_ = nullptr;
     // Bytes read to the end of the token or to its fault, as nlohmann counts them: the end of
@@ -195,8 +211,7 @@ bool Parser::run() {
                 case Token::Float:
                     if (!std::isfinite(float_)) {
                         const std::string_view number(tokenStart_, static_cast<std::size_t>(p_ - tokenStart_));
-                        return report(read_, "number overflow parsing " + quotedWithin(number),
-                                      number.substr(0, kExcerptBytes));
+                        return reportQuoting(read_, "number overflow parsing ", number);
                     }
                     buffer_.assign(tokenStart_, p_);
                     if (!handler_.number_float(float_, buffer_)) return false;
@@ -258,8 +273,7 @@ bool Parser::endOfText() {
     while (p_ != end_ && isSpace(*p_)) ++p_;
     if (p_ == end_) return true;
     const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
-    return report(static_cast<std::size_t>(p_ - begin_) + 1, "text follows the document: " + quotedWithin(rest),
-                  rest.substr(0, kExcerptBytes));
+    return reportQuoting(static_cast<std::size_t>(p_ - begin_) + 1, "text follows the document: ", rest);
 }
 
 // As nlohmann words it: "syntax error while parsing CONTEXT - WHAT; expected TOKEN".
@@ -267,26 +281,40 @@ bool Parser::syntaxError(Token expected, const char* context) {
     std::string what = "syntax error while parsing ";
     what += context;
     what += " - ";
+    const std::string after = expected == Token::Uninitialized ? "" : std::string("; expected ") + tokenName(expected);
     if (token_ == Token::Error) {
         const std::string_view read = excerpt();
         what += fault_ + "; last read: ";
         if (read.data() != tokenStart_) what += "...";
-        what += quotedWithin(read);
-    } else {
-        what += "unexpected ";
-        what += tokenName(token_);
+        return reportQuoting(read_, std::move(what), read, after);
     }
-    if (expected != Token::Uninitialized) {
-        what += "; expected ";
-        what += tokenName(expected);
-    }
-    return report(read_, what, excerpt());
+    what += "unexpected ";
+    what += tokenName(token_);
+    return report(read_, what + after, excerpt());
 }
 
-bool Parser::report(std::size_t read, const std::string& what, std::string_view token) {
-    const Json::parse_error e = Json::parse_error::create(101, positionOf(read), what, nullptr);
-    handler_.parse_error(read, std::string(token), e);
+bool Parser::report(const nlohmann::detail::position_t& position, const std::string& what, std::string_view token) {
+    faulted_ = true;
+    const Json::parse_error e = Json::parse_error::create(101, position, what, nullptr);
+    handler_.parse_error(position.chars_read_total, std::string(token), e);
     return false;
+}
+
+// A refusal that quotes the text between what and after: the quote takes only the room that they
+// and the line and column leave, so that the message keeps its length however far into the
+// text the fault lies. The handler is given the quote's first bytes as the token.
+bool Parser::reportQuoting(std::size_t read, std::string what, std::string_view quote, std::string_view after) {
+    const nlohmann::detail::position_t position = positionOf(read);
+    // As the library words it before what: "parse error at line L, column C: ".
+    const std::size_t place = std::string_view("parse error at line , column : ").size() +
+                              std::to_string(position.lines_read + 1).size() +
+                              std::to_string(position.chars_read_current_line).size();
+    // The words are ASCII, a character a byte; the quote takes two quotation marks and, when cut, "...".
+    const std::size_t taken = place + what.size() + after.size() + 5;
+    const std::size_t room = taken < kMaxJsonFaultCharacters ? kMaxJsonFaultCharacters - taken : 0;
+    what += quoted(quote, std::min(room, kQuotedCharacters));
+    what += after;
+    return report(position, what, quote.substr(0, kExcerptBytes));
 }
 
 // The line and column nlohmann gives after reading so many bytes.
@@ -294,7 +322,10 @@ nlohmann::detail::position_t Parser::positionOf(std::size_t read) const {
     const char* const stop = begin_ + std::min(read, static_cast<std::size_t>(end_ - begin_));
     const char* line = begin_;
     std::size_t lines = 0;
-    while (const void* feed = std::memchr(line, '\n', static_cast<std::size_t>(stop - line))) {
+    // An empty view may point nowhere, and memchr takes no null pointer, not even for no bytes.
+    while (line != stop) {
+        const void* feed = std::memchr(line, '\n', static_cast<std::size_t>(stop - line));
+        if (!feed) break;
         line = static_cast<const char*>(feed) + 1;
         ++lines;
     }
@@ -564,6 +595,11 @@ Token Parser::scanNumber() {
 
 }  // namespace
 
-bool parseJsonEvents(std::string_view text, JsonHandler& handler) { return Parser(text, handler).run(); }
+bool parseJsonEvents(std::string_view text, JsonHandler& handler, JsonPlace* stopped) {
+    Parser parser(text, handler);
+    if (parser.run()) return true;
+    if (stopped && !parser.faulted()) *stopped = parser.place();
+    return false;
+}
 
 }  // namespace host

@@ -13,12 +13,10 @@ constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
 // own quotes and backslashes stay as written and whose line breaks read \n.
 enum class Escape { Quoted, Line };
 
-// Appends the text escaped, at most limit characters of it taking at most width characters once
-// escaped; true when all of it fitted.
-bool appendEscaped(std::string& out, std::string_view text, std::size_t limit, std::size_t width,
-                   Escape style = Escape::Quoted) {
-    for (std::size_t characters = 0; !text.empty(); ++characters) {
-        if (characters == limit) return false;
+// Appends as much of the text escaped as takes at most width characters; true when all of it
+// fitted.
+bool appendEscaped(std::string& out, std::string_view text, std::size_t width, Escape style = Escape::Quoted) {
+    while (!text.empty()) {
         if (style == Escape::Line && (text.front() == '\n' || text.front() == '\r')) {
             // CR LF is one line break.
             text.remove_prefix(text.size() > 1 && text[0] == '\r' && text[1] == '\n' ? 2 : 1);
@@ -87,28 +85,20 @@ bool isUtf8(std::string_view text) {
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    appendEscaped(out, text, kUnbounded, kUnbounded);
+    appendEscaped(out, text, kUnbounded);
     return out;
 }
 
 std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    appendEscaped(out, text, kUnbounded, kUnbounded, Escape::Line);
+    appendEscaped(out, text, kUnbounded, Escape::Line);
     return out;
 }
 
-std::string quoted(std::string_view text, std::size_t limit) {
+std::string quoted(std::string_view text, std::size_t width) {
     std::string out = "\"";
-    const bool whole = appendEscaped(out, text, limit, kUnbounded);
-    out += '"';
-    if (!whole) out += "...";
-    return out;
-}
-
-std::string quotedWithin(std::string_view text, std::size_t width) {
-    std::string out = "\"";
-    const bool whole = appendEscaped(out, text, width, width);
+    const bool whole = appendEscaped(out, text, width);
     out += '"';
     if (!whole) out += "...";
     return out;

@@ -17,7 +17,7 @@ std::size_t utf8Character(std::string_view text, char32_t& code);
 // Whether the whole text is UTF-8, by utf8Character's rules.
 bool isUtf8(std::string_view text);
 
-// The most characters of an outside text a message quotes.
+// The widest a message quotes an outside text, in characters as printed.
 inline constexpr std::size_t kQuotedCharacters = 80;
 
 // The text with every character a terminal could act on written as an escape: a control
@@ -31,13 +31,9 @@ std::string escaped(std::string_view text);
 // own quoting reads as written.
 std::string printable(std::string_view text);
 
-// The text between double quotes, escaped; of a text longer than limit characters only the first
-// limit are quoted, and "..." follows the closing quote.
-std::string quoted(std::string_view text, std::size_t limit = kQuotedCharacters);
-
-// The text between double quotes, escaped, cut where its escaped form would pass width
-// characters (an escape counts every character it is written with), "..." after the closing
-// quote of a cut text: for a message that must keep its length however many escapes it quotes.
-std::string quotedWithin(std::string_view text, std::size_t width = kQuotedCharacters);
+// The text between double quotes, escaped, cut on a character where its escaped form would pass
+// width characters (an escape counts every character it is written with), "..." after the
+// closing quote of a cut text: a message keeps its length however many escapes it quotes.
+std::string quoted(std::string_view text, std::size_t width = kQuotedCharacters);
 
 }  // namespace host
