@@ -187,6 +187,14 @@ ArtObject* Document::createArt(hdi::core::ArtType type, hdi::core::PaintOrder or
     return node;
 }
 
+ArtObject* Document::createAtBottomWhileReading(hdi::core::ArtType type, ArtObject* group) {
+    if (!owns(group) || !group->isGroup()) return nullptr;
+    ArtObject* node = newNode(type);
+    link(node, group, nullptr);
+    if (interactionOpen_) journal_->created(node);
+    return node;
+}
+
 namespace {
 void deselectTree(Document& doc, ArtObject* node) {
     if (node->selected) doc.setSelected(node, false);

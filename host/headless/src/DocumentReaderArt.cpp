@@ -74,8 +74,7 @@ void DocumentReader::nodeValue(Frame& f, Scalar& v) {
             } else if (n.depth + 1 > kMaxDocumentNesting) {
                 n.groupFault.offer(
                     4, at("groups are nested deeper than " + std::to_string(kMaxDocumentNesting) + " levels"));
-            } else if ((n.group = doc_->createArt(hdi::core::GroupArtType, hdi::core::InsideOnBottomPaintOrder,
-                                                  n.parent)) == nullptr) {
+            } else if ((n.group = doc_->createAtBottomWhileReading(hdi::core::GroupArtType, n.parent)) == nullptr) {
                 record(f, f.member, at("the host refused the art"));
             } else {
                 n.artCountBefore = artCount_;
@@ -140,7 +139,7 @@ void DocumentReader::closeNode() {
     if (verdict.empty()) {
         ArtObject* art = n.group;
         if (n.type == ArtType::Path) {
-            art = doc_->createArt(hdi::core::PathArtType, hdi::core::InsideOnBottomPaintOrder, n.parent);
+            art = doc_->createAtBottomWhileReading(hdi::core::PathArtType, n.parent);
             if (art) {
                 doc_->setAnchors(art, std::move(n.anchors));
                 if (n.closed) doc_->setClosed(art, true);

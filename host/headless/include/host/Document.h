@@ -20,6 +20,9 @@ namespace host {
 
 class Journal;
 class HitIndex;
+namespace documentformat {
+class DocumentReader;
+}
 
 // What a hit test found.
 struct HitResult {
@@ -165,8 +168,13 @@ public:
 
 private:
     friend class Journal;
+    friend class documentformat::DocumentReader;
 
     ArtObject* newNode(hdi::core::ArtType type);
+    // New art at the bottom of the group, for the document file's reader alone: it locks art only
+    // once all its contents are read, so no container is locked yet and none is looked for, which
+    // would cost a step for every group around the new art.
+    ArtObject* createAtBottomWhileReading(hdi::core::ArtType type, ArtObject* group);
     std::unique_ptr<LayerNode> makeLayer(const std::string& title);
     // New art on top of the group, else of the current layer.
     ArtObject* createOnTop(hdi::core::ArtType type, ArtObject* group);
