@@ -31,8 +31,8 @@ void countBytes(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-void BM_DocumentOpen(benchmark::State& state) {
-    const std::string& text = documentText(state.range(0));
+// Opens the text again and again; what is made is freed outside the timed part.
+void openRepeatedly(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         std::string error;
         std::unique_ptr<host::Document> doc = host::readDocumentText(text, error);
@@ -43,6 +43,8 @@ void BM_DocumentOpen(benchmark::State& state) {
     }
     countBytes(state, text.size());
 }
+
+void BM_DocumentOpen(benchmark::State& state) { openRepeatedly(state, documentText(state.range(0))); }
 BENCHMARK(BM_DocumentOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_JsonParse(benchmark::State& state) {
@@ -105,16 +107,7 @@ const std::string& groupsText(std::int64_t n, std::int64_t chain) {
 }
 
 void BM_DocumentOpenGroups(benchmark::State& state) {
-    const std::string& text = groupsText(state.range(0), state.range(1));
-    for (auto _ : state) {
-        std::string error;
-        std::unique_ptr<host::Document> doc = host::readDocumentText(text, error);
-        if (!doc) state.SkipWithError(error.c_str());
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
-    }
-    countBytes(state, text.size());
+    openRepeatedly(state, groupsText(state.range(0), state.range(1)));
 }
 BENCHMARK(BM_DocumentOpenGroups)
     ->ArgNames({"groups", "chain"})

@@ -91,15 +91,21 @@ struct Workspace {
     }
 };
 
-// Track pieces as the tools draw them: two corner anchors, a black stroke 0.75 points wide,
-// coordinates as a drag leaves them (no round numbers).
-void trackPieces(host::Document& doc) {
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> pos(0.0, 20000.0), dir(0.0, 6.283185307179586);
+// The tools' track stroke: black, 0.75 points wide.
+hdi::core::PathStyle trackStyle() {
     hdi::core::PathStyle style;
     style.strokeVisible = true;
     style.stroke.width = 0.75;
     style.stroke.color = hdi::core::ArtColor(1.0);
+    return style;
+}
+
+// Track pieces as the tools draw them: two corner anchors, the track stroke, coordinates as a
+// drag leaves them (no round numbers).
+void trackPieces(host::Document& doc) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> pos(0.0, 20000.0), dir(0.0, 6.283185307179586);
+    const hdi::core::PathStyle style = trackStyle();
     for (int i = 0; i < kPaths; ++i) {
         const hdi::core::ArtboardPoint a(pos(rng), pos(rng));
         ArtObject* path = doc.addPath(host::cornerAnchors({a, a.move(36.0, hdi::core::Angle(dir(rng)))}));
@@ -136,10 +142,7 @@ ArtObject* chain(host::Document& doc) {
 void nestedPaths(host::Document& doc) {
     std::mt19937 rng(13);
     std::uniform_real_distribution<double> pos(0.0, 20000.0), dir(0.0, 6.283185307179586);
-    hdi::core::PathStyle style;
-    style.strokeVisible = true;
-    style.stroke.width = 0.75;
-    style.stroke.color = hdi::core::ArtColor(1.0);
+    const hdi::core::PathStyle style = trackStyle();
     for (int i = 0; i < kPathChains; ++i) {
         const hdi::core::ArtboardPoint a(pos(rng), pos(rng));
         ArtObject* path = doc.addPath(host::cornerAnchors({a, a.move(36.0, hdi::core::Angle(dir(rng)))}), false,
