@@ -101,16 +101,23 @@ hdi::core::PathStyle trackStyle() {
 }
 
 // Track pieces as the tools draw them: two corner anchors, the track stroke, coordinates as a
-// drag leaves them (no round numbers).
-void trackPieces(host::Document& doc) {
-    std::mt19937 rng(11);
+// drag leaves them (no round numbers); each goes into the group where() gives (null: the layer).
+template <typename Where>
+void addTrackPieces(host::Document& doc, int count, unsigned seed, Where where) {
+    std::mt19937 rng(seed);
     std::uniform_real_distribution<double> pos(0.0, 20000.0), dir(0.0, 6.283185307179586);
     const hdi::core::PathStyle style = trackStyle();
-    for (int i = 0; i < kPaths; ++i) {
+    for (int i = 0; i < count; ++i) {
         const hdi::core::ArtboardPoint a(pos(rng), pos(rng));
-        ArtObject* path = doc.addPath(host::cornerAnchors({a, a.move(36.0, hdi::core::Angle(dir(rng)))}));
+        ArtObject* group = where();
+        ArtObject* path =
+            doc.addPath(host::cornerAnchors({a, a.move(36.0, hdi::core::Angle(dir(rng)))}), false, group);
         doc.setStyle(path, style);
     }
+}
+
+void trackPieces(host::Document& doc) {
+    addTrackPieces(doc, kPaths, 11, [] { return static_cast<ArtObject*>(nullptr); });
 }
 
 // Curves whose anchors and handles all lie between 8e307 and 8.9e307 either side of zero, so that
@@ -140,15 +147,7 @@ ArtObject* chain(host::Document& doc) {
 }
 
 void nestedPaths(host::Document& doc) {
-    std::mt19937 rng(13);
-    std::uniform_real_distribution<double> pos(0.0, 20000.0), dir(0.0, 6.283185307179586);
-    const hdi::core::PathStyle style = trackStyle();
-    for (int i = 0; i < kPathChains; ++i) {
-        const hdi::core::ArtboardPoint a(pos(rng), pos(rng));
-        ArtObject* path = doc.addPath(host::cornerAnchors({a, a.move(36.0, hdi::core::Angle(dir(rng)))}), false,
-                                      chain(doc));
-        doc.setStyle(path, style);
-    }
+    addTrackPieces(doc, kPathChains, 13, [&doc] { return chain(doc); });
 }
 
 void nestedEmptyGroups(host::Document& doc) {
