@@ -191,7 +191,6 @@ ArtObject* Document::createAtBottomWhileReading(hdi::core::ArtType type, ArtObje
     if (!owns(group) || !group->isGroup()) return nullptr;
     ArtObject* node = newNode(type);
     link(node, group, nullptr);
-    if (interactionOpen_) journal_->created(node);
     return node;
 }
 

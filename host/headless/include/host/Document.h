@@ -173,7 +173,8 @@ private:
     ArtObject* newNode(hdi::core::ArtType type);
     // New art at the bottom of the group, for the document file's reader alone: it locks art only
     // once all its contents are read, so no container is locked yet and none is looked for, which
-    // would cost a step for every group around the new art.
+    // would cost a step for every group around the new art; and it fills a new document, in which
+    // no interaction is open to journal the art.
     ArtObject* createAtBottomWhileReading(hdi::core::ArtType type, ArtObject* group);
     std::unique_ptr<LayerNode> makeLayer(const std::string& title);
     // New art on top of the group, else of the current layer.
