@@ -36,7 +36,7 @@ TEST_F(HostPreferencesSave, GoesThroughEveryStepOfTheAtomicSave) {
         });
         ASSERT_TRUE(prefs_.set("Vx", "baseT", std::int32_t{17}));
     }
-    EXPECT_EQ(steps, "0123") << "created, written, flushed, closed";
+    EXPECT_EQ(steps, "0345") << "created, written, flushed, closed";
     EXPECT_EQ(readFile(file()), "{\n\t\"Vx\": {\n\t\t\"baseT\": 17\n\t}\n}");
 }
 

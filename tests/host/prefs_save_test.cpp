@@ -131,6 +131,8 @@ private:
     static std::string stepName(AtomicWriteStep step) {
         switch (step) {
             case AtomicWriteStep::Created: return "created";
+            case AtomicWriteStep::Reserved: return "reserved";
+            case AtomicWriteStep::Overwritten: return "overwritten";
             case AtomicWriteStep::Written: return "written";
             case AtomicWriteStep::Flushed: return "flushed";
             case AtomicWriteStep::Closed: return "closed";

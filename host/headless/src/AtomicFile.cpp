@@ -3,19 +3,23 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace host {
 namespace {
@@ -100,13 +104,13 @@ std::optional<fs::path> followLinks(fs::path path) {
     return std::nullopt;
 }
 
-// Whether a save may give the file at path new content. Decided by the file itself, so that a
-// process with privileges beyond its own user's (root) respects it too: the file must be this
-// user's (a save never takes over another user's file), its bits must let its owner write it,
-// and the system must let this process write it.
-bool mayRewrite(const fs::path& path, const struct stat& info) {
-    return info.st_uid == ::geteuid() && (info.st_mode & S_IWUSR) != 0 &&
-           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+// Why a save may not give the file at path new content: 0 when it may, EROFS when its file system
+// is mounted read-only, EACCES when the file itself forbids it. Decided by the file, so that a
+// process with privileges beyond its own user's (root) respects it too: its bits must let its
+// owner write it, and the system must let this process write it.
+int rewriteRefusal(const fs::path& path, const struct stat& info) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno == EROFS ? EROFS : EACCES;
+    return (info.st_mode & S_IWUSR) != 0 ? 0 : EACCES;
 }
 
 // The process's file mode creation mask, which a new file's bits obey as a plain create's would.
@@ -138,41 +142,95 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// Writes the text over the file itself, where its folder takes no temporary file beside it: 0, or
-// the error number of the step that failed. Not atomic, so the text's whole length is reserved on
-// the disk first: a full disk or a file-size limit then refuses the save before a byte of the old
-// text is touched. A kill or a fault of the disk while it writes still leaves a damaged file, and
-// so may a full disk where the file system copies what is overwritten (the reservation covers
-// only the blocks the file lacks).
-int rewriteInPlace(const fs::path& path, std::string_view text) {
-    // Not through a link or into a pipe that took the file's place since it was looked at. Open
-    // for reading too where it may be, since where the file system cannot reserve space itself the
-    // C library does it by reading the file to learn which blocks hold data.
-    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int opened = ::open(path.c_str(), O_RDWR | flags);
-    if (opened < 0 && errno == EACCES) opened = ::open(path.c_str(), O_WRONLY | flags);
-    Descriptor file(opened);
-    if (!file.isOpen()) return errno;
-    struct stat before {};
-    if (::fstat(file.fd(), &before) != 0) return errno;
-    // The reservation grows the file to the text's length (it does not keep the size), so that a
-    // file-size limit refuses it as it would the write. An empty text needs none, and a
-    // reservation of nothing is an error.
-    const int refused = text.empty() ? 0 : ::posix_fallocate(file.fd(), 0, static_cast<off_t>(text.size()));
-    if (refused != 0) {
-        // A reservation that ran out half-way, or the C library's zero bytes written past the
-        // end, may have grown the file.
-        struct stat after {};
-        if (::fstat(file.fd(), &after) == 0 && after.st_size != before.st_size) {
-            const bool restored = ::ftruncate(file.fd(), before.st_size) == 0;
-            (void)restored;
-        }
-        return refused;
+// Asks the file system to give the file the blocks it lacks up to length, its size kept: 0, or
+// the error number of the refusal. The probe's answer stands in for the system's where it has one.
+int reserve(int fd, std::size_t length) {
+    for (;;) {
+        int answer = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0 ? 0 : errno;
+        if (const int probed = probedError(AtomicWriteStep::Reserved)) answer = probed;
+        if (answer != EINTR) return answer;
     }
-    if (!writeAll(file.fd(), text) || ::ftruncate(file.fd(), static_cast<off_t>(text.size())) != 0 ||
-        ::fsync(file.fd()) != 0)
-        return errno ? errno : EIO;
-    return file.close() ? 0 : (errno ? errno : EIO);
+}
+
+// Writes the pieces with one call where the system takes them whole; false, errno set, on a fault.
+bool writeAllOf(int fd, std::vector<iovec> pieces) {
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+        ssize_t written = ::writev(fd, pieces.data() + first, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (; first < pieces.size() && static_cast<std::size_t>(written) >= pieces[first].iov_len; ++first)
+            written -= static_cast<ssize_t>(pieces[first].iov_len);
+        if (first < pieces.size()) {
+            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + written;
+            pieces[first].iov_len -= static_cast<std::size_t>(written);
+        }
+    }
+    return true;
+}
+
+// Writes the text over the file itself, where its folder takes no temporary file beside it; false,
+// with the error number in error (0 where the system gave none), when a step fails.
+//
+// Not atomic, so it is done in an order that leaves the old text or the new one whole wherever a
+// kill lands between two system calls. Nothing changes until the text is known to fit: within the
+// process's file-size limit (which no call checks for bytes that overwrite a file until they are
+// written) and in blocks the file system has reserved, where it can reserve them. Then one call
+// writes the text, and where it is shorter than the old one, spaces over the rest (JSON, XML and
+// the preference file all end in white space as well as without it); only then is the file cut to
+// the text's length. A kill inside that one write, or between the writes of a text too long for
+// one (past a gigabyte), a fault of the disk, or a full disk where the file system copies the
+// blocks it overwrites, may still leave a damaged file.
+bool rewriteInPlace(const fs::path& path, std::string_view text, int& error) {
+    error = 0;
+    const auto failed = [&error](int number) {
+        error = number;
+        return false;
+    };
+    // Not through a link or into a pipe that took the file's place since it was looked at.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!file.isOpen()) return failed(errno);
+    struct stat before {};
+    if (::fstat(file.fd(), &before) != 0) return failed(errno);
+    const std::size_t oldLength = static_cast<std::size_t>(before.st_size);
+    const std::size_t length = std::max(text.size(), oldLength);
+
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && length > limit.rlim_cur)
+        return failed(EFBIG);
+    // A system that cannot reserve (EOPNOTSUPP, ENOSYS, EPERM in a sandbox, EINVAL) is written
+    // without a reservation; only a refusal for room stops the save.
+    if (length > 0) {
+        const int refused = reserve(file.fd(), length);
+        if (refused == ENOSPC || refused == EDQUOT || refused == EFBIG) {
+            // A reservation that ran out half-way holds blocks past the end, which the file
+            // system gives back when the file is cut at its own length.
+            const bool givenBack = ::ftruncate(file.fd(), before.st_size) == 0;
+            (void)givenBack;
+            return failed(refused);
+        }
+    }
+
+    std::vector<iovec> pieces{{const_cast<char*>(text.data()), text.size()}};
+    std::string spaces;
+    if (oldLength > text.size()) {
+        // A block of spaces written as often as the old text's tail needs.
+        std::size_t tail = oldLength - text.size();
+        spaces.assign(std::min<std::size_t>(tail, std::size_t{1} << 20), ' ');
+        for (; tail > 0; tail -= std::min(tail, spaces.size()))
+            pieces.push_back({spaces.data(), std::min(tail, spaces.size())});
+    }
+    if (!writeAllOf(file.fd(), std::move(pieces))) return failed(errno);
+    if (const int probed = probedError(AtomicWriteStep::Overwritten)) return failed(probed);
+    if (oldLength > text.size() && ::ftruncate(file.fd(), static_cast<off_t>(text.size())) != 0) return failed(errno);
+    if (::fsync(file.fd()) != 0) return failed(errno);
+    if (const int probed = probedError(AtomicWriteStep::Flushed)) return failed(probed);
+    if (!file.close()) return failed(errno);
+    if (const int probed = probedError(AtomicWriteStep::Closed)) return failed(probed);
+    return true;
 }
 
 // The name of a save's temporary file beside target, before the process id and a serial.
@@ -275,7 +333,8 @@ bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& 
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode)) return fail("not a regular file");
     if (hadOld && old.st_uid != ::geteuid()) return fail("the file belongs to another user");
-    if (hadOld && !mayRewrite(target, old)) return fail("the file is write-protected");
+    if (const int refusal = hadOld ? rewriteRefusal(target, old) : 0)
+        return refusal == EROFS ? failWith(refusal) : fail("the file is write-protected");
     removeLeftovers(target);
 
     fs::path temporary;
@@ -295,8 +354,8 @@ bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& 
             return true;
         };
         if (!produce(collect, error)) return false;
-        const int rewriteError = rewriteInPlace(target, whole);
-        return rewriteError == 0 || failWith(rewriteError);
+        int rewriteError = 0;
+        return rewriteInPlace(target, whole, rewriteError) || failWith(rewriteError);
     }
 
     // Each step keeps the error number of the first that fails.

@@ -27,10 +27,11 @@ bool folderOfFileExists(const std::filesystem::path& path);
 // - The file's own protection holds, for any process: a file of another user, one whose bits do
 //   not let its owner write it, or one this process may not write fails the save.
 // - Where the folder takes no new file but the file may be written, it is rewritten in place,
-//   which is not atomic. The new text's length is reserved on the disk first, so that a full disk
-//   or a file-size limit fails the save, with its reason, before any byte of the old file changes
-//   (its length neither); a kill or a fault of the disk during the rewrite may still damage it,
-//   and so may a full disk where the file system copies the blocks it overwrites.
+//   which is not atomic: a text that cannot fit (past the file-size limit, or on a disk without
+//   room) fails the save, with its reason, before any byte of the old file changes, and a kill
+//   between two system calls leaves the old text or the new one whole (a shorter text at first
+//   followed by spaces up to the old length). A kill inside the one large write, or a fault of
+//   the disk, may still damage the file.
 // - The temporary files that interrupted saves of the same file left behind (those of processes
 //   that no longer run) are removed.
 // - A target that exists and is not a regular file (a folder, a pipe, a device) is refused.
@@ -50,11 +51,14 @@ using TextProducer = std::function<bool(const TextSink& write, std::string& erro
 // memory. Where the file must be rewritten in place, the text is made whole first.
 bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& produce, std::string& error);
 
-// The steps of writeFileAtomically, in order.
-enum class AtomicWriteStep { Created, Written, Flushed, Closed };
+// The steps of writeFileAtomically, in order. Reserved and Overwritten are steps of a rewrite in
+// place only (the space reserved, the text written and the file not yet cut to its length),
+// Written of a temporary file only.
+enum class AtomicWriteStep { Created, Reserved, Overwritten, Written, Flushed, Closed };
 
 // Called after each step, answering 0 to let it pass or an error number to fail it there as a
-// failing system call would (EACCES at Created: the folder takes no new file). Only tests
+// failing system call would (EACCES at Created: the folder takes no new file; at Reserved, the
+// reservation's own answer: ENOSPC, or EOPNOTSUPP where the system cannot reserve). Only tests
 // install one.
 using AtomicWriteProbe = std::function<int(AtomicWriteStep)>;
 
