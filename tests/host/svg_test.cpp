@@ -109,8 +109,11 @@ TEST_P(SvgText, IsWrittenAsXmlAllowsIt) {
     const auto file = tmp / "hostile.svg";
     ASSERT_TRUE(wroteSvg(named, file, options));
     const std::string svg = readFile(file);
-    EXPECT_NE(svg.find("<title>" + t.content + "</title>"), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<g id=\"layer-2\">\n    <title>" + t.content + "</title>\n"), std::string::npos) << svg;
+    // A text of which nothing is left gives no title at all, rather than an empty one.
+    const std::string title = t.content.empty() ? "" : "<title>" + t.content + "</title>\n";
+    EXPECT_NE(svg.find("pt\">\n" + (title.empty() ? "" : "  " + title) + "  <g id=\"layer-1\">"), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<g id=\"layer-2\">\n    " + title + (title.empty() ? "<path" : "")), std::string::npos) << svg;
     // An annotation is drawn line by line, so only a text of one line shows whole.
     if (t.text.find_first_of("\r\n") == std::string::npos) {
         EXPECT_NE(svg.find("hanging\">" + t.content + "</text>"), std::string::npos) << svg;
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Layer titles as a user may give them, bottom-most first, and each as its <title> holds it (none
-// for an empty title).
+// for a title that keeps no character XML allows).
 struct LayerTitles {
     const char* name;
     std::vector<std::pair<std::string, std::string>> titles;
@@ -188,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LayerTitles{"LeadingDigits", {{"1st", "1st"}, {"2", "2"}}},
                     LayerTitles{"Markup", {{"<&", "&lt;&amp;"}, {"\"a\" > 'b'", "\"a\" &gt; 'b'"}}},
                     LayerTitles{"Annotations", {{"Annotations", "Annotations"}, {"annotations", "annotations"}}},
-                    LayerTitles{"Empty", {{"", ""}, {"layer-1", "layer-1"}}}),
+                    LayerTitles{"Empty", {{"", ""}, {"layer-1", "layer-1"}}},
+                    LayerTitles{"NothingXmlAllows", {{"\x01\x1b", ""}, {"\xef\xbf\xbe", ""}, {"\x01" "a", "a"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A hidden layer is not written, but keeps its number, so the others keep their ids.

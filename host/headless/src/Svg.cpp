@@ -139,7 +139,7 @@ public:
         raw("pt\" height=\"");
         number(h);
         raw("pt\">\n");
-        raw("  <title>"), xmlText(doc_.name()), raw("</title>\n");
+        title("  ", doc_.name());
         body();
         raw("</svg>\n");
         handOn();
@@ -180,7 +180,7 @@ private:
             ++number;
             if (!layer.visible) continue;
             raw("  <g id=\"layer-"), raw(std::to_string(number)), raw("\">\n");
-            if (!layer.title.empty()) raw("    <title>"), xmlText(layer.title), raw("</title>\n");
+            title("    ", layer.title);
             for (const ArtObject* c = layer.group->lastChild; c; c = c->prev) art(c, 2);
             raw("  </g>\n");
         }
@@ -217,6 +217,20 @@ private:
             }
             text.remove_prefix(length);
             handOnWhenAPiece();
+        }
+    }
+
+    // A <title> holding the text, written only when a character of it is one XML allows: a title
+    // of nothing else would be empty.
+    void title(std::string_view indent, std::string_view text) {
+        for (std::string_view rest = text; !rest.empty();) {
+            char32_t code = 0;
+            const std::size_t length = utf8Character(rest, code);
+            if (length != 0 && xmlAllows(code)) {
+                raw(indent), raw("<title>"), xmlText(text), raw("</title>\n");
+                return;
+            }
+            rest.remove_prefix(length == 0 ? 1 : length);
         }
     }
 
