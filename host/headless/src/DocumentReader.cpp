@@ -247,7 +247,7 @@ bool DocumentReader::key(string_t& name) {
     if ((knownMembers(f.kind) & bit(m)) == 0) {
         f.member = Member::Other;
     } else if (f.seen & bit(m)) {
-        recordHere(f, m, memberName(m) + " appears twice");
+        recordHere(m, memberName(m) + " appears twice");
         f.member = Member::Other;
     } else {
         f.seen |= bit(m);
@@ -416,14 +416,15 @@ void DocumentReader::fault(std::string message) {
 
 // A place costs as many steps as the frame is deep: it is named only for a fault that would be
 // kept, not for one that a fault already found outranks.
-void DocumentReader::recordHere(Frame& frame, Member member, const std::string& what) {
+void DocumentReader::recordHere(Member member, const std::string& what) {
+    Frame& frame = frames_.back();
     Fault& kept = slot(frame, member);
     const int rank = rankOf(frame.kind, member);
     if (rank < kept.rank) kept.offer(rank, at(what));
 }
 
-void DocumentReader::require(Frame& frame, Member member) {
-    if (!seen(frame, member)) recordHere(frame, member, "lacks " + memberName(member));
+void DocumentReader::require(Member member) {
+    if (!seen(frames_.back(), member)) recordHere(member, "lacks " + memberName(member));
 }
 
 // --- The document
@@ -463,7 +464,7 @@ void DocumentReader::rootValue(Frame& f, Scalar& v) {
 void DocumentReader::closeRoot() {
     Frame& f = frames_.back();
     f.member = Member::None;
-    for (Member m : {Member::Format, Member::Version, Member::Name, Member::Layers}) require(f, m);
+    for (Member m : {Member::Format, Member::Version, Member::Name, Member::Layers}) require(m);
     // Named at its own place, as this fault has always been named.
     if (!seen(f, Member::Dictionary)) record(f, Member::Dictionary, "dictionary: lacks \"dictionary\"");
     documentFault_ = std::move(f.fault.message);
@@ -513,7 +514,7 @@ void DocumentReader::layerValue(Frame& f, Scalar& v) {
 void DocumentReader::closeLayer() {
     Frame& f = frames_.back();
     f.member = Member::None;
-    for (Member m : {Member::Title, Member::Locked, Member::Hidden, Member::Art}) require(f, m);
+    for (Member m : {Member::Title, Member::Locked, Member::Hidden, Member::Art}) require(m);
     // Locked and hidden last, so that nothing refuses the art put into it.
     layer_->locked = layerLocked_;
     layer_->visible = !layerHidden_;

@@ -197,10 +197,11 @@ private:
     Fault& slot(Frame& frame, Member member);
     void record(Frame& frame, Member member, std::string message);
     // A fault of the member at the top frame, about that frame's place.
-    void recordHere(Frame& frame, Member member, const std::string& what);
+    void recordHere(Member member, const std::string& what);
     void element(Frame& frame, std::string message);
     void fault(std::string message);
-    void require(Frame& frame, Member member);
+    // The top frame lacks the member unless it has been seen.
+    void require(Member member);
     static bool seen(const Frame& frame, Member member);
 
     // One for each kind of frame: a value met in it, and its end.

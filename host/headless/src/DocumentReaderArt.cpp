@@ -113,17 +113,17 @@ void DocumentReader::closeNode() {
     Frame& f = frames_.back();
     NodeState& n = node();
     f.member = Member::None;
-    for (Member m : {Member::Type, Member::Locked, Member::Hidden}) require(f, m);
+    for (Member m : {Member::Type, Member::Locked, Member::Hidden}) require(m);
     // A path's members are missed only by a path: any other piece would throw the faults away.
     if (n.type == ArtType::Path)
-        for (Member m : {Member::Anchors, Member::Closed, Member::Stroke, Member::Fill}) require(f, m);
+        for (Member m : {Member::Anchors, Member::Closed, Member::Stroke, Member::Fill}) require(m);
     Fault verdict = std::move(f.fault);
     switch (n.type) {
         case ArtType::Group:
             if (n.depth + 1 > kMaxDocumentNesting)
                 n.groupFault.offer(
                     4, at("groups are nested deeper than " + std::to_string(kMaxDocumentNesting) + " levels"));
-            require(f, Member::Art);
+            require(Member::Art);
             verdict.offer(std::move(n.groupFault));
             break;
         case ArtType::Path: verdict.offer(std::move(n.pathFault)); break;
@@ -195,7 +195,7 @@ void DocumentReader::anchorValue(Frame& f, Scalar& v) {
 void DocumentReader::closeAnchor() {
     Frame& f = frames_.back();
     f.member = Member::None;
-    for (Member m : {Member::P, Member::In, Member::Out}) require(f, m);
+    for (Member m : {Member::P, Member::In, Member::Out}) require(m);
     std::string message = std::move(f.fault.message);
     if (message.empty()) anchorBuffer_.push_back(anchor_);
     frames_.pop_back();
@@ -279,8 +279,8 @@ void DocumentReader::fillValue(Frame& f, Scalar& v) {
 void DocumentReader::closePaint() {
     Frame& f = frames_.back();
     f.member = Member::None;
-    require(f, Member::Color);
-    if (f.kind == Kind::Stroke) require(f, Member::Width), require(f, Member::Dash);
+    require(Member::Color);
+    if (f.kind == Kind::Stroke) require(Member::Width), require(Member::Dash);
     std::string message = std::move(f.fault.message);
     frames_.pop_back();
     if (!message.empty()) fault(std::move(message));
