@@ -3,10 +3,11 @@
 #   ./run.sh test    install what is missing, build, run every test (plain and sanitized) and the fuzzers
 #   ./run.sh bench   build optimised and run the benchmarks
 #   ./run.sh demo    build the command-line player and replay the example sessions into build/demo
+# JOBS=N limits the parallel compile and test jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev python3 libcurl4-openssl-dev libssl-dev)
