@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -130,18 +131,6 @@ mode_t processMask() {
     return mask;
 }
 
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Asks the file system to give the file the blocks it lacks up to length, its size kept: 0, or
 // the error number of the refusal. The probe's answer stands in for the system's where it has one.
 int reserve(int fd, std::size_t length) {
@@ -153,23 +142,29 @@ int reserve(int fd, std::size_t length) {
 }
 
 // Writes the pieces with one call where the system takes them whole; false, errno set, on a fault.
-bool writeAllOf(int fd, std::vector<iovec> pieces) {
-    std::size_t first = 0;
-    while (first < pieces.size()) {
-        const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
-        ssize_t written = ::writev(fd, pieces.data() + first, count);
+// The pieces are used up as they are written.
+bool writeAll(int fd, std::span<iovec> pieces) {
+    while (!pieces.empty()) {
+        const int count = static_cast<int>(std::min<std::size_t>(pieces.size(), IOV_MAX));
+        ssize_t written = ::writev(fd, pieces.data(), count);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        for (; first < pieces.size() && static_cast<std::size_t>(written) >= pieces[first].iov_len; ++first)
-            written -= static_cast<ssize_t>(pieces[first].iov_len);
-        if (first < pieces.size()) {
-            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + written;
-            pieces[first].iov_len -= static_cast<std::size_t>(written);
+        for (; !pieces.empty() && static_cast<std::size_t>(written) >= pieces.front().iov_len;
+             pieces = pieces.subspan(1))
+            written -= static_cast<ssize_t>(pieces.front().iov_len);
+        if (!pieces.empty()) {
+            pieces.front().iov_base = static_cast<char*>(pieces.front().iov_base) + written;
+            pieces.front().iov_len -= static_cast<std::size_t>(written);
         }
     }
     return true;
+}
+
+bool writeAll(int fd, std::string_view text) {
+    iovec whole{const_cast<char*>(text.data()), text.size()};
+    return writeAll(fd, std::span<iovec>(&whole, 1));
 }
 
 // Writes the text over the file itself, where its folder takes no temporary file beside it; false,
@@ -223,7 +218,7 @@ bool rewriteInPlace(const fs::path& path, std::string_view text, int& error) {
         for (; tail > 0; tail -= std::min(tail, spaces.size()))
             pieces.push_back({spaces.data(), std::min(tail, spaces.size())});
     }
-    if (!writeAllOf(file.fd(), std::move(pieces))) return failed(errno);
+    if (!writeAll(file.fd(), pieces)) return failed(errno);
     if (const int probed = probedError(AtomicWriteStep::Overwritten)) return failed(probed);
     if (oldLength > text.size() && ::ftruncate(file.fd(), static_cast<off_t>(text.size())) != 0) return failed(errno);
     if (::fsync(file.fd()) != 0) return failed(errno);
