@@ -1,21 +1,17 @@
 // The save that writes over the file itself, where its folder takes no new file: a text that
-// cannot fit is refused before a byte changes, and a kill between two of its system calls leaves
-// the old text or the new one whole.
+// cannot fit is refused and leaves the file as it was, and a kill between two of its system calls
+// leaves the old text or the new one whole.
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 
 #include "TempDir.h"
@@ -23,51 +19,22 @@
 #include "host/Document.h"
 #include "host/DocumentFile.h"
 #include "prefs/PrefsText.h"
+#include "in_place_support.h"
 #include "prefs_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using host::AtomicWriteStep;
+using in_place_support::agedFile;
+using in_place_support::ChildSave;
+using in_place_support::modifiedAt;
+using in_place_support::refuseTheTemporaryFile;
+using in_place_support::saveInChild;
 using prefs_support::folderListing;
 using prefs_support::ProbeGuard;
 using testing_support::readFile;
 using testing_support::writeFile;
-
-// The folder takes no new file, so every save below writes in place.
-int refuseTheTemporaryFile(AtomicWriteStep step) { return step == AtomicWriteStep::Created ? EACCES : 0; }
-
-// What a save run in a forked process came to: its exit status (0 saved, 1 refused) or 128 and
-// the signal that ended it, with the reason of a refusal.
-struct ChildSave {
-    int status = -1;
-    std::string error;
-};
-
-// Runs prepare and then the save of text over file in a new process, so that what prepare sets
-// (a file-size limit, a probe that kills) ends with it.
-ChildSave saveInChild(const fs::path& file, const std::string& text, const std::function<void()>& prepare) {
-    int reason[2];
-    if (::pipe(reason) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(reason[0]);
-        prepare();
-        std::string error;
-        const bool saved = host::writeFileAtomically(file, text, error);
-        const bool told = ::write(reason[1], error.data(), error.size()) == static_cast<ssize_t>(error.size());
-        std::_Exit(told ? (saved ? 0 : 1) : 2);
-    }
-    ::close(reason[1]);
-    ChildSave outcome;
-    char piece[256];
-    for (ssize_t got; (got = ::read(reason[0], piece, sizeof piece)) > 0;) outcome.error.append(piece, got);
-    ::close(reason[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
-}
 
 struct LimitCase {
     const char* name;
@@ -142,13 +109,15 @@ protected:
     testing_support::TempDir dir;
 };
 
-// Only a reservation refused for room stops the save; a system that cannot reserve at all (a file
-// system without the call, a sandbox that filters it) saves as it would without one. The file is
-// one its owner may write but not read, which a reservation that reads the file would fail.
+// Only a reservation refused for room stops a longer text's save; a system that cannot reserve at
+// all (a file system without the call, a sandbox that filters it) saves, the file grown with
+// spaces first instead. The file is one its owner may write but not read, which a reservation or
+// a growth that reads the file would fail.
 TEST_P(InPlaceReservation, OnlyARefusalForRoomStopsTheSave) {
     const ReservationCase& c = GetParam();
     const fs::path file = dir / "plan.json";
     const std::string old(5000, 'o');
+    const std::string text = "the new plan" + std::string(5000, ' ');
     writeFile(file, old);
     ASSERT_EQ(::chmod(file.c_str(), 0200), 0);
     std::string error;
@@ -158,12 +127,12 @@ TEST_P(InPlaceReservation, OnlyARefusalForRoomStopsTheSave) {
             if (step == AtomicWriteStep::Reserved) return c.answer;
             return refuseTheTemporaryFile(step);
         });
-        saved = host::writeFileAtomically(file, "the new plan", error);
+        saved = host::writeFileAtomically(file, text, error);
     }
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(saved, error.empty());
-    EXPECT_EQ(readFile(file), saved ? "the new plan" : old);
+    EXPECT_TRUE(readFile(file) == (saved ? text : old)) << "the file begins " << readFile(file).substr(0, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, InPlaceReservation,
@@ -187,9 +156,9 @@ TEST(InPlaceReservationInterrupted, IsAskedAgain) {
         return refuseTheTemporaryFile(step);
     });
     std::string error;
-    EXPECT_TRUE(host::writeFileAtomically(file, "new", error)) << error;
+    EXPECT_TRUE(host::writeFileAtomically(file, "newer", error)) << error;
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(readFile(file), "newer");
 }
 
 class InPlaceKilled : public testing::TestWithParam<AtomicWriteStep> {
@@ -197,10 +166,13 @@ protected:
     testing_support::TempDir dir;
 };
 
-// Killed after any of its steps, the rewrite leaves the old text or the new one whole: a shorter
-// text is followed by spaces, and nothing else, until the file is cut to its length.
+// Killed after any of its steps, the rewrite leaves the old text or the new one whole, each at
+// first followed by spaces and nothing else: the old one while the file grows with spaces where
+// nothing could be reserved, the new one until the file is cut to its length. A shorter text asks
+// for no room, so it passes the steps of a longer one's room and saves.
 TEST_P(InPlaceKilled, LeavesTheOldTextOrTheNewOneWhole) {
     const AtomicWriteStep killedAt = GetParam();
+    const bool beforeTheText = killedAt == AtomicWriteStep::Reserved || killedAt == AtomicWriteStep::Grown;
     const fs::path file = dir / "plan.svg";
     const std::string old = "<svg>" + std::string(3000, 'o') + "</svg>";
     for (const std::string& text : {std::string("<svg/>"), "<svg>" + std::string(5000, 'n') + "</svg>"}) {
@@ -208,20 +180,24 @@ TEST_P(InPlaceKilled, LeavesTheOldTextOrTheNewOneWhole) {
         const ChildSave save = saveInChild(file, text, [killedAt] {
             host::setAtomicWriteProbe([killedAt](AtomicWriteStep step) {
                 if (step == killedAt) ::raise(SIGKILL);
+                // The file grows only where nothing could be reserved.
+                if (step == AtomicWriteStep::Reserved) return EOPNOTSUPP;
                 return refuseTheTemporaryFile(step);
             });
         });
-        ASSERT_EQ(save.status, 128 + SIGKILL);
         const std::string now = readFile(file);
-        const bool reached = killedAt != AtomicWriteStep::Reserved;
-        if (!reached) {
-            EXPECT_EQ(now, old);
+        if (beforeTheText && text.size() < old.size()) {
+            EXPECT_EQ(save.status, 0) << save.error;
+            EXPECT_EQ(now, text);
             continue;
         }
-        ASSERT_TRUE(now.starts_with(text)) << "the file begins " << now.substr(0, 16);
-        const std::string rest = now.substr(text.size());
+        ASSERT_EQ(save.status, 128 + SIGKILL);
+        const std::string& whole = beforeTheText ? old : text;
+        ASSERT_TRUE(now.starts_with(whole)) << "the file begins " << now.substr(0, 16);
+        const std::string rest = now.substr(whole.size());
         EXPECT_EQ(rest.find_first_not_of(' '), std::string::npos) << "after the text: " << rest.substr(0, 16);
-        if (killedAt != AtomicWriteStep::Overwritten) {
+        if (killedAt == AtomicWriteStep::Reserved || killedAt == AtomicWriteStep::Flushed ||
+            killedAt == AtomicWriteStep::Closed) {
             EXPECT_EQ(rest, "");
         }
         EXPECT_EQ(folderListing(dir.path()), "plan.svg ");
@@ -229,16 +205,89 @@ TEST_P(InPlaceKilled, LeavesTheOldTextOrTheNewOneWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, InPlaceKilled,
-                         testing::Values(AtomicWriteStep::Reserved, AtomicWriteStep::Overwritten,
-                                         AtomicWriteStep::Flushed, AtomicWriteStep::Closed),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case AtomicWriteStep::Reserved: return "reserved";
-                                 case AtomicWriteStep::Overwritten: return "overwritten";
-                                 case AtomicWriteStep::Flushed: return "flushed";
-                                 default: return "closed";
-                             }
-                         });
+                         testing::Values(AtomicWriteStep::Reserved, AtomicWriteStep::Grown,
+                                         AtomicWriteStep::Overwritten, AtomicWriteStep::Flushed,
+                                         AtomicWriteStep::Closed),
+                         [](const auto& info) { return prefs_support::stepName(info.param); });
+
+struct RefusalCase {
+    const char* name;
+    AtomicWriteStep refusedAt;
+    int answer;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class InPlaceRefused : public testing::TestWithParam<RefusalCase> {
+protected:
+    testing_support::TempDir dir;
+};
+
+// A disk without room for what the longer text adds refuses the save, whether a reservation says
+// so or, where nothing can be reserved (ext2, a sandbox that filters the call), the growth with
+// spaces runs out: the file keeps its old text at its old length, and its times. A shorter text
+// needs no new block and asks for none.
+TEST_P(InPlaceRefused, LeavesTheFileAsItWas) {
+    const RefusalCase& c = GetParam();
+    const fs::path file = dir / "plan.json";
+    const std::string old(4000, 'o');
+    writeFile(file, old);
+    ASSERT_TRUE(agedFile(file));
+    const long long modified = modifiedAt(file);
+    ProbeGuard full([&c](AtomicWriteStep step) {
+        if (step == c.refusedAt) return c.answer;
+        if (step == AtomicWriteStep::Reserved) return EOPNOTSUPP;
+        return refuseTheTemporaryFile(step);
+    });
+    std::string error;
+    EXPECT_FALSE(host::writeFileAtomically(file, std::string(9000, 'n'), error));
+    EXPECT_EQ(error, std::string(std::strerror(c.answer)));
+    EXPECT_TRUE(readFile(file) == old) << "the file is " << readFile(file).size() << " bytes";
+    EXPECT_EQ(modifiedAt(file), modified);
+
+    EXPECT_TRUE(host::writeFileAtomically(file, "short", error)) << error;
+    EXPECT_EQ(readFile(file), "short");
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, InPlaceRefused,
+                         testing::Values(RefusalCase{"reservation_without_room", AtomicWriteStep::Reserved, ENOSPC},
+                                         RefusalCase{"reservation_over_quota", AtomicWriteStep::Reserved, EDQUOT},
+                                         RefusalCase{"growth_without_room", AtomicWriteStep::Grown, ENOSPC},
+                                         RefusalCase{"growth_over_quota", AtomicWriteStep::Grown, EDQUOT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A real disk, filled: a small file system of the test's own, where the system allows one to be
+// mounted, holding a file that a longer text would need more room for than is left. Refused for
+// room by the reservation where the file system makes one, and by the growth where nothing can
+// be reserved; either way the old text stays whole.
+TEST(InPlaceOnAFullDisk, TheOldTextStaysWhole) {
+    testing_support::TempDir dir;
+    const fs::path folder = dir / "small";
+    fs::create_directory(folder);
+    const std::string old = "{\"old\": \"" + std::string(40000, 'o') + "\"}";
+    const std::string text = "{\"new\": \"" + std::string(200000, 'n') + "\"}";
+    constexpr int kNoMount = 77;
+    for (const bool reservable : {true, false}) {
+        SCOPED_TRACE(reservable ? "reserved" : "grown");
+        const ChildSave save = saveInChild(folder / "plan.json", text, [&] {
+            if (!in_place_support::enterOwnMountNamespace() ||
+                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+                std::_Exit(kNoMount);
+            writeFile(folder / "plan.json", old);
+            host::setAtomicWriteProbe([reservable](AtomicWriteStep step) {
+                if (step == AtomicWriteStep::Reserved && !reservable) return EOPNOTSUPP;
+                return refuseTheTemporaryFile(step);
+            });
+            std::string error;
+            const bool saved = host::writeFileAtomically(folder / "plan.json", text, error);
+            // The mount ends with this process, so the file is judged here.
+            const std::string now = readFile(folder / "plan.json");
+            std::_Exit(saved ? 3 : error != "No space left on device" ? 4 : now != old ? 5 : 6);
+        });
+        if (save.status == kNoMount) GTEST_SKIP() << "this system mounts no file system for a test";
+        EXPECT_EQ(save.status, 6) << "3 saved, 4 another reason, 5 the old text damaged";
+    }
+}
 
 // What the file holds after the text is written and before it is cut, the longer old text's
 // place filled with spaces.
@@ -299,16 +348,7 @@ TEST(InPlaceReadOnlyFileSystem, IsNamedAsSuch) {
     writeFile(folder / "plan.json", "old");
     constexpr int kNoMount = 77;
     const ChildSave save = saveInChild(folder / "plan.json", "new", [&folder] {
-        const uid_t uid = ::geteuid();
-        const gid_t gid = ::getegid();
-        if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) std::_Exit(kNoMount);
-        if (uid != 0) {
-            // This user stays the owner of its files inside the namespace.
-            std::ofstream("/proc/self/setgroups") << "deny";
-            std::ofstream("/proc/self/uid_map") << uid << ' ' << uid << " 1";
-            std::ofstream("/proc/self/gid_map") << gid << ' ' << gid << " 1";
-        }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (!in_place_support::enterOwnMountNamespace() ||
             ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
             ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
             std::_Exit(kNoMount);

@@ -22,6 +22,7 @@ using hdi::core::Preferences;
 using host::AtomicWriteStep;
 using prefs_support::kFileSavedFiveTimes;
 using prefs_support::ProbeGuard;
+using prefs_support::stepName;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -128,18 +129,6 @@ public:
     }
 
 private:
-    static std::string stepName(AtomicWriteStep step) {
-        switch (step) {
-            case AtomicWriteStep::Created: return "created";
-            case AtomicWriteStep::Reserved: return "reserved";
-            case AtomicWriteStep::Overwritten: return "overwritten";
-            case AtomicWriteStep::Written: return "written";
-            case AtomicWriteStep::Flushed: return "flushed";
-            case AtomicWriteStep::Closed: return "closed";
-        }
-        return "?";
-    }
-
     std::string seen_;
     ProbeGuard guard_;
 };

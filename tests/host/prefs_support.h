@@ -84,6 +84,21 @@ inline std::string folderListing(const std::filesystem::path& folder) {
     return listing;
 }
 
+// The step's name, as a test says it.
+inline std::string stepName(host::AtomicWriteStep step) {
+    using host::AtomicWriteStep;
+    switch (step) {
+        case AtomicWriteStep::Created: return "created";
+        case AtomicWriteStep::Reserved: return "reserved";
+        case AtomicWriteStep::Grown: return "grown";
+        case AtomicWriteStep::Overwritten: return "overwritten";
+        case AtomicWriteStep::Written: return "written";
+        case AtomicWriteStep::Flushed: return "flushed";
+        case AtomicWriteStep::Closed: return "closed";
+    }
+    return "?";
+}
+
 // Installs a probe into the atomic save for one test and removes it afterwards.
 class ProbeGuard {
 public:

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <span>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -105,12 +108,12 @@ std::optional<fs::path> followLinks(fs::path path) {
     return std::nullopt;
 }
 
-// Why a save may not give the file at path new content: 0 when it may, EROFS when its file system
-// is mounted read-only, EACCES when the file itself forbids it. Decided by the file, so that a
-// process with privileges beyond its own user's (root) respects it too: its bits must let its
-// owner write it, and the system must let this process write it.
+// Why a save may not give the file at path new content: 0 when it may, else the error number of
+// the refusal (EACCES when the file itself forbids it, EROFS on a file system mounted read-only).
+// Decided by the file, so that a process with privileges beyond its own user's (root) respects it
+// too: its bits must let its owner write it, and the system must let this process write it.
 int rewriteRefusal(const fs::path& path, const struct stat& info) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno == EROFS ? EROFS : EACCES;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     return (info.st_mode & S_IWUSR) != 0 ? 0 : EACCES;
 }
 
@@ -131,11 +134,14 @@ mode_t processMask() {
     return mask;
 }
 
-// Asks the file system to give the file the blocks it lacks up to length, its size kept: 0, or
-// the error number of the refusal. The probe's answer stands in for the system's where it has one.
-int reserve(int fd, std::size_t length) {
+// Asks the file system for the blocks from oldLength to length, the file's size kept: 0, or the
+// error number of the refusal. The probe's answer stands in for the system's where it has one.
+int reserve(int fd, std::size_t oldLength, std::size_t length) {
     for (;;) {
-        int answer = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0 ? 0 : errno;
+        int answer = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldLength),
+                                 static_cast<off_t>(length - oldLength)) == 0
+                         ? 0
+                         : errno;
         if (const int probed = probedError(AtomicWriteStep::Reserved)) answer = probed;
         if (answer != EINTR) return answer;
     }
@@ -167,64 +173,109 @@ bool writeAll(int fd, std::string_view text) {
     return writeAll(fd, std::span<iovec>(&whole, 1));
 }
 
+// Spaces, count of them, as pieces that all point into one block of at most 1 MiB, so that a
+// large count costs no memory of its own.
+void appendSpaces(std::size_t count, std::string& block, std::vector<iovec>& pieces) {
+    block.assign(std::min<std::size_t>(count, std::size_t{1} << 20), ' ');
+    for (; count > 0; count -= std::min(count, block.size())) pieces.push_back({block.data(), std::min(count, block.size())});
+}
+
+// A save in place waits this long at most for another to finish with the file.
+constexpr auto kLockWait = std::chrono::seconds(5);
+
+// Takes the exclusive lock every save in place holds on the file, waiting a while for another
+// to let it go, never for ever: 0, or the error number of the failure (EWOULDBLOCK when it was
+// not let go in time).
+int lockForRewrite(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return errno;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
+// The reason given for an error number; 0 stands for a fault the system named no reason for.
+std::string reasonOf(int number) { return std::strerror(number ? number : EIO); }
+
 // Writes the text over the file itself, where its folder takes no temporary file beside it; false,
-// with the error number in error (0 where the system gave none), when a step fails.
+// with why in error, when a step fails. looked is what the save saw at the path before.
 //
 // Not atomic, so it is done in an order that leaves the old text or the new one whole wherever a
-// kill lands between two system calls. Nothing changes until the text is known to fit: within the
-// process's file-size limit (which no call checks for bytes that overwrite a file until they are
-// written) and in blocks the file system has reserved, where it can reserve them. Then one call
-// writes the text, and where it is shorter than the old one, spaces over the rest (JSON, XML and
-// the preference file all end in white space as well as without it); only then is the file cut to
-// the text's length. A kill inside that one write, or between the writes of a text too long for
-// one (past a gigabyte), a fault of the disk, or a full disk where the file system copies the
-// blocks it overwrites, may still leave a damaged file.
-bool rewriteInPlace(const fs::path& path, std::string_view text, int& error) {
-    error = 0;
-    const auto failed = [&error](int number) {
-        error = number;
+// kill lands between two system calls, and under an exclusive lock, so that two such saves of
+// one file take turns. Nothing changes until the text is known to fit: within the process's
+// file-size limit (which no call checks for bytes that overwrite a file until they are written)
+// and in blocks the file lacks, which the file system reserves where it can; where it cannot,
+// the file first grows with spaces, which every reader takes as the old text, and a disk without
+// room then fails that growth, which is taken back. A refusal leaves the file as it was, its
+// times included. Then one call writes the text, and where it is shorter than the old one, spaces
+// over the rest (JSON, XML and the preference file all end in white space as well as without it);
+// only then is the file cut to the text's length. A kill inside that one write, or between the
+// writes of a text too long for one (past a gigabyte), a fault of the disk, or a full disk or a
+// quota where the file system copies the blocks it overwrites, may still leave a damaged file.
+bool rewriteInPlace(const fs::path& path, const struct stat& looked, std::string_view text, std::string& error) {
+    const auto failed = [&error](std::string why) {
+        error = std::move(why);
         return false;
     };
-    // Not through a link or into a pipe that took the file's place since it was looked at.
+    // Not through a link, and not blocking on a pipe that took the file's place since it was
+    // looked at; what was opened is checked before a byte is written.
     Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (!file.isOpen()) return failed(errno);
+    if (!file.isOpen()) return failed(reasonOf(errno));
+    struct stat opened {};
+    if (::fstat(file.fd(), &opened) != 0) return failed(reasonOf(errno));
+    if (!S_ISREG(opened.st_mode)) return failed("not a regular file");
+    if (opened.st_dev != looked.st_dev || opened.st_ino != looked.st_ino)
+        return failed("the file was replaced while it was saved");
+    if (const int locked = lockForRewrite(file.fd()))
+        return failed(locked == EWOULDBLOCK ? "another program holds a lock on the file" : reasonOf(locked));
+    // Looked at again under the lock: the length another save left is the one to write over.
     struct stat before {};
-    if (::fstat(file.fd(), &before) != 0) return failed(errno);
+    if (::fstat(file.fd(), &before) != 0) return failed(reasonOf(errno));
     const std::size_t oldLength = static_cast<std::size_t>(before.st_size);
     const std::size_t length = std::max(text.size(), oldLength);
 
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && length > limit.rlim_cur)
-        return failed(EFBIG);
-    // A system that cannot reserve (EOPNOTSUPP, ENOSYS, EPERM in a sandbox, EINVAL) is written
-    // without a reservation; only a refusal for room stops the save.
-    if (length > 0) {
-        const int refused = reserve(file.fd(), length);
-        if (refused == ENOSPC || refused == EDQUOT || refused == EFBIG) {
-            // A reservation that ran out half-way holds blocks past the end, which the file
-            // system gives back when the file is cut at its own length.
-            const bool givenBack = ::ftruncate(file.fd(), before.st_size) == 0;
-            (void)givenBack;
-            return failed(refused);
+        return failed(reasonOf(EFBIG));
+    // Gives back what a refusal took (blocks reserved past the end, spaces grown) by cutting the
+    // file at its old length, and its times, which the cut changes.
+    const auto refuse = [&](int number) {
+        const bool cut = ::ftruncate(file.fd(), before.st_size) == 0;
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        const bool timesKept = cut && ::futimens(file.fd(), times) == 0;
+        (void)timesKept;
+        return failed(reasonOf(number));
+    };
+    if (text.size() > oldLength) {
+        // A system that cannot reserve (EOPNOTSUPP, ENOSYS, EPERM in a sandbox, EINVAL) is asked
+        // for the room by growing the file instead; any other refusal stops the save.
+        const int refused = reserve(file.fd(), oldLength, text.size());
+        if (refused == ENOSPC || refused == EDQUOT || refused == EFBIG) return refuse(refused);
+        if (refused != 0) {
+            std::string block;
+            std::vector<iovec> spaces;
+            appendSpaces(text.size() - oldLength, block, spaces);
+            if (::lseek(file.fd(), before.st_size, SEEK_SET) < 0 || !writeAll(file.fd(), spaces)) return refuse(errno);
+            if (const int probed = probedError(AtomicWriteStep::Grown)) return refuse(probed);
+            if (::lseek(file.fd(), 0, SEEK_SET) != 0) return refuse(errno);
         }
     }
 
     std::vector<iovec> pieces{{const_cast<char*>(text.data()), text.size()}};
-    std::string spaces;
-    if (oldLength > text.size()) {
-        // A block of spaces written as often as the old text's tail needs.
-        std::size_t tail = oldLength - text.size();
-        spaces.assign(std::min<std::size_t>(tail, std::size_t{1} << 20), ' ');
-        for (; tail > 0; tail -= std::min(tail, spaces.size()))
-            pieces.push_back({spaces.data(), std::min(tail, spaces.size())});
-    }
-    if (!writeAll(file.fd(), pieces)) return failed(errno);
-    if (const int probed = probedError(AtomicWriteStep::Overwritten)) return failed(probed);
-    if (oldLength > text.size() && ::ftruncate(file.fd(), static_cast<off_t>(text.size())) != 0) return failed(errno);
-    if (::fsync(file.fd()) != 0) return failed(errno);
-    if (const int probed = probedError(AtomicWriteStep::Flushed)) return failed(probed);
-    if (!file.close()) return failed(errno);
-    if (const int probed = probedError(AtomicWriteStep::Closed)) return failed(probed);
+    std::string block;
+    if (oldLength > text.size()) appendSpaces(oldLength - text.size(), block, pieces);
+    if (!writeAll(file.fd(), pieces)) return failed(reasonOf(errno));
+    if (const int probed = probedError(AtomicWriteStep::Overwritten)) return failed(reasonOf(probed));
+    // Cut whatever the length before, since another program may have added to the file since.
+    if (::ftruncate(file.fd(), static_cast<off_t>(text.size())) != 0) return failed(reasonOf(errno));
+    if (::fsync(file.fd()) != 0) return failed(reasonOf(errno));
+    if (const int probed = probedError(AtomicWriteStep::Flushed)) return failed(reasonOf(probed));
+    if (!file.close()) return failed(reasonOf(errno));
+    if (const int probed = probedError(AtomicWriteStep::Closed)) return failed(reasonOf(probed));
     return true;
 }
 
@@ -319,7 +370,7 @@ bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& 
         error = std::move(why);
         return false;
     };
-    const auto failWith = [&](int number) { return fail(std::strerror(number ? number : EIO)); };
+    const auto failWith = [&](int number) { return fail(reasonOf(number)); };
 
     const std::optional<fs::path> resolved = followLinks(path);
     if (!resolved) return fail("a loop of symbolic links");
@@ -329,7 +380,7 @@ bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& 
     if (hadOld && !S_ISREG(old.st_mode)) return fail("not a regular file");
     if (hadOld && old.st_uid != ::geteuid()) return fail("the file belongs to another user");
     if (const int refusal = hadOld ? rewriteRefusal(target, old) : 0)
-        return refusal == EROFS ? failWith(refusal) : fail("the file is write-protected");
+        return refusal == EACCES || refusal == EPERM ? fail("the file is write-protected") : failWith(refusal);
     removeLeftovers(target);
 
     fs::path temporary;
@@ -349,8 +400,7 @@ bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& 
             return true;
         };
         if (!produce(collect, error)) return false;
-        int rewriteError = 0;
-        return rewriteInPlace(target, whole, rewriteError) || failWith(rewriteError);
+        return rewriteInPlace(target, old, whole, error);
     }
 
     // Each step keeps the error number of the first that fails.

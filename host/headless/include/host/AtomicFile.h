@@ -27,11 +27,15 @@ bool folderOfFileExists(const std::filesystem::path& path);
 // - The file's own protection holds, for any process: a file of another user, one whose bits do
 //   not let its owner write it, or one this process may not write fails the save.
 // - Where the folder takes no new file but the file may be written, it is rewritten in place,
-//   which is not atomic: a text that cannot fit (past the file-size limit, or on a disk without
-//   room) fails the save, with its reason, before any byte of the old file changes, and a kill
-//   between two system calls leaves the old text or the new one whole (a shorter text at first
-//   followed by spaces up to the old length). A kill inside the one large write, or a fault of
-//   the disk, may still damage the file.
+//   which is not atomic. The rewrite holds an exclusive lock on the file (flock), so that two such
+//   saves take turns; one that cannot have it within a few seconds fails. It writes only the very
+//   file that was looked at: a pipe or another file put in its place fails the save, which
+//   writes nothing. A text that cannot fit (past the file-size limit, or on a disk without room
+//   for the blocks the file lacks) fails the save, with its reason, and leaves the file as it
+//   was, its times included. A kill between two system calls leaves the old text or the new one
+//   whole (either at first followed by spaces), and the file ends cut to the text's length. A
+//   kill inside the one large write, a fault of the disk, or a full disk or a quota on a file
+//   system that copies the blocks it overwrites may still damage the file.
 // - The temporary files that interrupted saves of the same file left behind (those of processes
 //   that no longer run) are removed.
 // - A target that exists and is not a regular file (a folder, a pipe, a device) is refused.
@@ -51,15 +55,16 @@ using TextProducer = std::function<bool(const TextSink& write, std::string& erro
 // memory. Where the file must be rewritten in place, the text is made whole first.
 bool writeFileAtomically(const std::filesystem::path& path, const TextProducer& produce, std::string& error);
 
-// The steps of writeFileAtomically, in order. Reserved and Overwritten are steps of a rewrite in
-// place only (the space reserved, the text written and the file not yet cut to its length),
-// Written of a temporary file only.
-enum class AtomicWriteStep { Created, Reserved, Overwritten, Written, Flushed, Closed };
+// The steps of writeFileAtomically, in order. Reserved, Grown and Overwritten are steps of a
+// rewrite in place only (the room for a longer text reserved; where it could not be, the file
+// grown with spaces to the text's length; the text written and the file not yet cut to its
+// length), Written of a temporary file only.
+enum class AtomicWriteStep { Created, Reserved, Grown, Overwritten, Written, Flushed, Closed };
 
 // Called after each step, answering 0 to let it pass or an error number to fail it there as a
 // failing system call would (EACCES at Created: the folder takes no new file; at Reserved, the
-// reservation's own answer: ENOSPC, or EOPNOTSUPP where the system cannot reserve). Only tests
-// install one.
+// reservation's own answer: ENOSPC, or EOPNOTSUPP where the system cannot reserve; ENOSPC at
+// Grown: the disk had no room for the growth). Only tests install one.
 using AtomicWriteProbe = std::function<int(AtomicWriteStep)>;
 
 // Installs the probe (an empty one removes it) and gives back the one it replaces.
