@@ -31,12 +31,12 @@ TEST_F(HostPreferencesSave, GoesThroughEveryStepOfTheAtomicSave) {
     std::string steps;
     {
         ProbeGuard counting([&](AtomicWriteStep step) {
-            steps += std::to_string(static_cast<int>(step));
+            steps += prefs_support::stepName(step) + " ";
             return 0;
         });
         ASSERT_TRUE(prefs_.set("Vx", "baseT", std::int32_t{17}));
     }
-    EXPECT_EQ(steps, "0345") << "created, written, flushed, closed";
+    EXPECT_EQ(steps, "created written flushed closed ");
     EXPECT_EQ(readFile(file()), "{\n\t\"Vx\": {\n\t\t\"baseT\": 17\n\t}\n}");
 }
 
