@@ -38,6 +38,18 @@ bool xmlAllows(char32_t code) {
     return code != 0xFFFE && code != 0xFFFF;
 }
 
+// Drops from the front of the text what a plan leaves out of outside text (characters XML 1.0
+// does not allow, and bytes that are not UTF-8), then gives the length of the character now at its
+// front, that character in code; 0 when none is left.
+std::size_t nextKeptCharacter(std::string_view& text, char32_t& code) {
+    while (!text.empty()) {
+        const std::size_t length = utf8Character(text, code);
+        if (length != 0 && xmlAllows(code)) return length;
+        text.remove_prefix(length == 0 ? 1 : length);
+    }
+    return 0;
+}
+
 std::string colour(const ArtColor& c) {
     auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
     int r = 0, g = 0, b = 0;
@@ -201,13 +213,8 @@ private:
     // costs no more than itself. A CR is written as a reference, which a parser keeps where a raw
     // one would become a line feed.
     void xmlText(std::string_view text) {
-        while (!text.empty()) {
-            char32_t code = 0;
-            const std::size_t length = utf8Character(text, code);
-            if (length == 0 || !xmlAllows(code)) {
-                text.remove_prefix(length == 0 ? 1 : length);
-                continue;
-            }
+        char32_t code = 0;
+        while (const std::size_t length = nextKeptCharacter(text, code)) {
             switch (code) {
                 case '&': out_ += "&amp;"; break;
                 case '<': out_ += "&lt;"; break;
@@ -220,18 +227,12 @@ private:
         }
     }
 
-    // A <title> holding the text, written only when a character of it is one XML allows: a title
-    // of nothing else would be empty.
+    // A <title> holding the text, written only when the text keeps a character: a title of
+    // nothing else would be empty.
     void title(std::string_view indent, std::string_view text) {
-        for (std::string_view rest = text; !rest.empty();) {
-            char32_t code = 0;
-            const std::size_t length = utf8Character(rest, code);
-            if (length != 0 && xmlAllows(code)) {
-                raw(indent), raw("<title>"), xmlText(text), raw("</title>\n");
-                return;
-            }
-            rest.remove_prefix(length == 0 ? 1 : length);
-        }
+        std::string_view rest = text;
+        char32_t code = 0;
+        if (nextKeptCharacter(rest, code) != 0) raw(indent), raw("<title>"), xmlText(text), raw("</title>\n");
     }
 
     void number(double v) {
