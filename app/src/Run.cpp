@@ -81,8 +81,10 @@ bool Player::Run::go() {
     const auto& actions = session_.actions;
     const auto lineOf = [&](const Action& action) {
         attempt(action.line, [&] {
+            a.appInfo().failedPrefsSaves.clear();
             perform(action);
             settleAndCheck("");
+            checkPrefsSaves();
         });
     };
 
@@ -135,6 +137,12 @@ void Player::Run::settleAndCheck(const std::string& when) {
     // The run starts with an empty log, and its first failure ends the session.
     const auto& failures = app().ui().failures();
     if (!failures.empty()) throw Failure{when + failures.front()};
+}
+
+void Player::Run::checkPrefsSaves() {
+    const auto& failed = app().appInfo().failedPrefsSaves;
+    if (!failed.empty())
+        throw Failure{"cannot write " + host::quoted(failed.front().file) + ": " + failed.front().reason};
 }
 
 void Player::Run::settle() {

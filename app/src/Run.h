@@ -60,6 +60,10 @@ private:
     void settle();
     // settle, then fails with what the host found the user could not do, if anything.
     void settleAndCheck(const std::string& when);
+    // Fails when the line could not save the plug-in's preference file: every save during a line
+    // is one the user asked for (a flyout item, a button of the update dialog), while those of
+    // start-up and quit are the plug-in's own, which its alert alone tells.
+    void checkPrefsSaves();
     // The plan of the current document as DIR/STEM.svg and DIR/STEM.json; false when one could not
     // be written.
     bool writePlan();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "hdi/core/Alerts.h"
 #include "hdi/core/Callback.h"
@@ -43,27 +44,37 @@ constexpr std::uintmax_t kLargestCopiedFile = std::uintmax_t{16} << 20;
 
 // Start-up is about to replace a file it could not read with the defaults. True when nothing is
 // lost by that: the file is empty, is no regular file, or it now lies beside the new one as
-// "Preferences.unreadable" (replacing an older copy).
-bool keepUnreadableFile(const std::string& path) {
+// "Preferences.unreadable" (replacing an older copy). False, with why, when no copy can be kept.
+bool keepUnreadableFile(const std::string& path, std::string& why) {
     namespace fs = std::filesystem;
     std::error_code error;
+    const auto failed = [&](std::string reason) {
+        why = std::move(reason);
+        return false;
+    };
     if (!fs::is_regular_file(path, error)) return true;
     const std::uintmax_t size = fs::file_size(path, error);
-    if (error) return false;
+    if (error) return failed(error.message());
     if (size == 0) return true;
     const fs::path kept = fs::path(path).replace_filename(product::kUnreadablePrefsFileName);
     if (size > kLargestCopiedFile) {
         // Moved only where this run could have written it: a protected file stays as it is.
-        if ((fs::status(path, error).permissions() & fs::perms::owner_write) == fs::perms::none) return false;
+        if ((fs::status(path, error).permissions() & fs::perms::owner_write) == fs::perms::none)
+            return failed("the file is write-protected");
         // A rename replaces an older copy, or a link in its place, and never writes through one.
         fs::rename(path, kept, error);
-        return !error;
+        return !error || failed(error.message());
     }
     // An older copy goes first, and so does a link put in its place: the copy is made anew and
     // never written through anything already there.
-    fs::remove(kept, error);
-    error.clear();
-    return fs::copy_file(path, kept, fs::copy_options::none, error) && !error;
+    if (!fs::remove(kept, error) && error) return failed(error.message());
+    if (fs::copy_file(path, kept, fs::copy_options::none, error) && !error) return true;
+    return failed(error ? error.message() : "the copy could not be made");
+}
+
+// A run that cannot keep its settings at all says so once, at start-up, with the host's error alert.
+void tellNotKept(const std::string& what) {
+    hdi::core::alerts::error(std::string(product::kName) + " " + what + ", so its settings will not be kept.");
 }
 
 }  // namespace
@@ -89,18 +100,29 @@ void vxBasePrefs::startup() {
         prefsPath += "/";
         prefsPath += product::kProductFolder;
         if (!files::exists(prefsPath)) files::makeDirectory(prefsPath, kProductFolderBits);
-        if (files::exists(prefsPath)) {
-            prefsPath += "/";
-            prefsPath += product::kPrefsFileName;
-            firstLaunch = !files::exists(prefsPath);
-            if (hdi::core::Preferences::load(prefsPath, prefsData)) {
-                // A file that could not be read is never simply overwritten: where no copy of it
-                // can be kept, this run leaves it alone and saves nothing (an empty path).
-                if (!firstLaunch && !prefsData.loadedFromFile() && !keepUnreadableFile(prefsPath)) prefsPath.clear();
-                if (firstLaunch) doFirstLaunch();
-                getPrefs();
-                writePrefs();
+    }
+    const std::string folder = prefsPath;
+    if (!files::exists(folder)) {
+        tellNotKept("cannot make the folder " + files::quotedPath(folder));
+    } else {
+        prefsPath += "/";
+        prefsPath += product::kPrefsFileName;
+        firstLaunch = !files::exists(prefsPath);
+        if (!hdi::core::Preferences::load(prefsPath, prefsData)) {
+            // What is there is no folder (a file in its place, say).
+            tellNotKept("cannot make the folder " + files::quotedPath(folder));
+        } else {
+            // A file that could not be read is never simply overwritten: where no copy of it can
+            // be kept, this run leaves it alone and saves nothing (an empty path).
+            std::string why;
+            if (!firstLaunch && !prefsData.loadedFromFile() && !keepUnreadableFile(prefsPath, why)) {
+                tellNotKept("leaves the preference file " + files::quotedPath(prefsPath) +
+                            " as it is: it can neither read it nor keep a copy of it (" + why + ")");
+                prefsPath.clear();
             }
+            if (firstLaunch) doFirstLaunch();
+            getPrefs();
+            writePrefs();
         }
     }
     if (vxg.useFontCache) hdi::core::Illustrator::instance()->cacheFonts();
@@ -141,7 +163,16 @@ bool vxBasePrefs::setPrefs() {
     vCheckDuePref.setStringValue(nextCheckDate);
     vCheckFreqPref.setIntValue(checkFrequency);
     autoVCheckPref.setBoolValue(autoCheck);
-    return !prefsPath.empty() && prefsData.save(prefsPath);
+    // A run that keeps nothing said so at start-up.
+    if (prefsPath.empty() || prefsData.isEmpty()) return false;
+    if (prefsData.save(prefsPath)) return true;
+    // Said once for each reason: a run may save a dozen times, and each failure for the same
+    // reason tells the user nothing new.
+    const std::string& why = prefsData.saveError();
+    if (toldSaveFailures.insert(why).second)
+        hdi::core::alerts::error(std::string(product::kName) + " cannot save the preference file " +
+                                 hdi::core::files::quotedPath(prefsPath) + ": " + why + ".");
+    return false;
 }
 
 bool vxBasePrefs::readPrefs() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PrefsFixture.h"
+#include "host/Quote.h"
 #include "prefs/PrefsText.h"
 #include "vx/vxBasePrefs.h"
 #include "vxGlobals.h"
@@ -29,6 +30,20 @@ std::string baseFile(int saveCount, const std::string& due = "2024-03-07") {
 
 constexpr const char* kToday = testing_support::PrefsTest::kToday;
 const char* const kWelcome = "Welcome to the Railwright Tools plugin!";
+
+// What the plug-in tells when a save of the file fails, and when a run cannot keep its settings.
+std::string saveFailure(const std::filesystem::path& file, const std::string& reason) {
+    return "Railwright Tools cannot save the preference file " + host::quoted(file.string()) + ": " + reason + ".";
+}
+std::string folderNotMade(const std::filesystem::path& folder) {
+    return "Railwright Tools cannot make the folder " + host::quoted(folder.string()) +
+           ", so its settings will not be kept.";
+}
+std::string fileLeftAlone(const std::filesystem::path& file, const std::string& reason) {
+    return "Railwright Tools leaves the preference file " + host::quoted(file.string()) +
+           " as it is: it can neither read it nor keep a copy of it (" + reason +
+           "), so its settings will not be kept.";
+}
 
 class BasePrefs : public testing_support::PrefsTest {
 protected:
@@ -293,17 +308,34 @@ TEST_F(BasePrefs, AFileTooLargeToReadThatIsWriteProtectedIsLeftAlone) {
     prefs.preShutdown();
     EXPECT_EQ(std::filesystem::file_size(prefsFile()), (std::uintmax_t{1} << 30) + 1);
     EXPECT_FALSE(std::filesystem::exists(unreadableCopy()));
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{fileLeftAlone(prefsFile(), "the file is write-protected")});
 }
 
-TEST_F(BasePrefs, AFileThatCannotBeKeptIsLeftAloneAndNothingIsSaved) {
+// Where no copy of a damaged file can be made beside it, the run leaves the file alone, says so
+// once at start-up, and then saves nothing and says nothing more.
+TEST_F(BasePrefs, AFileThatCannotBeKeptIsLeftAloneAndTheRunSaysItKeepsNothing) {
     putPrefsFile("{damaged");
     // A folder with something in it cannot make way for the copy, not even for root.
     std::filesystem::create_directories(unreadableCopy() / "inside");
     prefs.startup();
     EXPECT_EQ(prefs.checkFrequency, 7);
-    EXPECT_TRUE(alertTexts().empty());
+    ASSERT_EQ(alertTexts().size(), 1u);
+    EXPECT_EQ(app().alerts().front().kind, host::AlertRecord::Error);
     prefs.preShutdown();
     EXPECT_EQ(prefsText(), "{damaged");
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{fileLeftAlone(prefsFile(), "Directory not empty")});
+}
+
+// The same for a folder that takes no new file, which only a user who is not root meets.
+TEST_F(BasePrefs, ADamagedFileInAFolderThatTakesNoNewFileIsLeftAloneAndTheRunSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may create files in any folder";
+    putPrefsFile("{damaged");
+    std::filesystem::permissions(productFolder(), std::filesystem::perms(0555));
+    prefs.startup();
+    prefs.preShutdown();
+    std::filesystem::permissions(productFolder(), std::filesystem::perms(0700));
+    EXPECT_EQ(prefsText(), "{damaged");
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{fileLeftAlone(prefsFile(), "Permission denied")});
 }
 
 TEST_F(BasePrefs, AFileTheUserMayNotReadIsLeftAlone) {
@@ -315,9 +347,46 @@ TEST_F(BasePrefs, AFileTheUserMayNotReadIsLeftAlone) {
     std::filesystem::permissions(prefsFile(), std::filesystem::perms::owner_read);
     EXPECT_EQ(prefsText(), "{\"Prefs\":{\"vCheckFreq\":3}}");
     EXPECT_FALSE(std::filesystem::exists(unreadableCopy()));
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{fileLeftAlone(prefsFile(), "Permission denied")});
 }
 
-TEST_F(BasePrefs, NoFolderMeansBuiltInValuesSilenceAndSavesThatWriteNothing) {
+// A save that fails is told with the file and the system's reason, once for each reason in a run;
+// the values in memory stay, and writePrefs still answers false.
+TEST_F(BasePrefs, AFailedSaveIsToldOncePerRunAndReason) {
+    putPrefsFile("{\"Prefs\":{\"vCheckFreq\":3}}");
+    // Read-only: refused, even for root.
+    std::filesystem::permissions(prefsFile(), std::filesystem::perms::owner_read);
+    const std::string protectedFile = saveFailure(prefsFile(), "the file is write-protected");
+    prefs.startup();
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{protectedFile});
+    EXPECT_EQ(app().alerts().front().kind, host::AlertRecord::Error);
+    prefs.checkFrequency = 30;
+    EXPECT_FALSE(prefs.writePrefs());
+    prefs.preShutdown();
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{protectedFile});
+    EXPECT_EQ(prefsText(), "{\"Prefs\":{\"vCheckFreq\":3}}");
+    EXPECT_EQ(prefs.checkFrequency, 30);
+
+    // A folder in the file's place: another reason, told once more.
+    std::filesystem::permissions(prefsFile(), std::filesystem::perms::owner_all);
+    std::filesystem::remove(prefsFile());
+    std::filesystem::create_directory(prefsFile());
+    EXPECT_FALSE(prefs.writePrefs());
+    EXPECT_FALSE(prefs.writePrefs());
+    // A save that succeeds says nothing.
+    std::filesystem::remove(prefsFile());
+    EXPECT_TRUE(prefs.writePrefs());
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{protectedFile, saveFailure(prefsFile(), "not a regular file")}));
+
+    // The next run tells it anew.
+    std::filesystem::permissions(prefsFile(), std::filesystem::perms::owner_read);
+    vx::vxBasePrefs next;
+    next.startup();
+    EXPECT_EQ(alertTexts().back(), protectedFile);
+    EXPECT_EQ(alertTexts().size(), 3u);
+}
+
+TEST_F(BasePrefs, NoFolderMeansBuiltInValuesOneMessageAndSavesThatWriteNothing) {
     // The preferences root is a file, so no folder can be made below it.
     writeFile(tmp / "root-file", "");
     app().setPreferencesRoot(tmp / "root-file");
@@ -325,11 +394,13 @@ TEST_F(BasePrefs, NoFolderMeansBuiltInValuesSilenceAndSavesThatWriteNothing) {
     prefs.startup();
     EXPECT_TRUE(prefs.prefsData.isEmpty());
     EXPECT_FALSE(prefs.firstLaunch);
-    EXPECT_TRUE(alertTexts().empty());
+    const std::vector<std::string> told{folderNotMade(tmp / "root-file" / "Ondrel")};
+    EXPECT_EQ(alertTexts(), told);
     EXPECT_EQ(prefs.checkFrequency, 12);
     EXPECT_FALSE(prefs.writePrefs());
     prefs.preShutdown();
     EXPECT_EQ(readFile(tmp / "root-file"), "");
+    EXPECT_EQ(alertTexts(), told) << "said once, at start-up";
 
     // Asked for its keys again, the base gives their defaults rather than an empty handle's.
     prefs.autoCheck = false;
@@ -346,9 +417,9 @@ TEST_F(BasePrefs, AProductFolderThatCannotBeMadeLeavesTheMakerFolder) {
     writeFile(productFolder(), "a file where the folder belongs");
     prefs.startup();
     EXPECT_TRUE(prefs.prefsData.isEmpty());
-    EXPECT_TRUE(alertTexts().empty());
     prefs.preShutdown();
     EXPECT_EQ(readFile(productFolder()), "a file where the folder belongs");
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{folderNotMade(productFolder())});
 }
 
 TEST_F(BasePrefs, ShutDownWritesTheUpdateScheduleInMemory) {

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "host/Application.h"
 #include "host/AtomicFile.h"
+#include "host/Quote.h"
 #include "prefs_support.h"
 
 namespace {
@@ -58,6 +60,49 @@ TEST_F(HostPreferencesSave, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
     next.load(file());
     ASSERT_NE(next.find("Vx", "baseT"), nullptr);
     EXPECT_EQ(std::get<std::int32_t>(*next.find("Vx", "baseT")), 17);
+}
+
+// The host tells a failed save of its own file with its error alert, once for each reason in a
+// run (from one load to the next), whoever set the value.
+TEST_F(HostPreferencesSave, AFailedSaveIsToldOncePerRunAndReason) {
+    host::Application& app = host::Application::instance();
+    app.clearAlerts();
+    const auto told = [&](const std::string& reason) {
+        return std::string(host::kHostName) + " cannot save its preference file " + host::quoted(file().string()) +
+               ": " + reason + ".";
+    };
+    const auto alertTexts = [&] {
+        std::vector<std::string> texts;
+        for (const host::AlertRecord& alert : app.alerts()) {
+            EXPECT_EQ(alert.kind, host::AlertRecord::Error);
+            texts.push_back(alert.text);
+        }
+        return texts;
+    };
+    prefs_.load(file());
+    ASSERT_TRUE(prefs_.set("Vx", "baseT", std::int32_t{17}));
+    EXPECT_TRUE(alertTexts().empty()) << "a save that succeeds says nothing";
+
+    // Read-only: refused, even for root.
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_read);
+    EXPECT_FALSE(prefs_.set("Vx", "baseT", std::int32_t{0}));
+    EXPECT_FALSE(prefs_.set("", "constrain/angle", 15.0));
+    EXPECT_EQ(alertTexts(), std::vector<std::string>{told("the file is write-protected")});
+
+    // Another reason is told as well; after the next load, the first again.
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_all);
+    std::filesystem::remove(file());
+    std::filesystem::create_directory(file());
+    EXPECT_FALSE(prefs_.set("Vx", "baseT", std::int32_t{0}));
+    std::filesystem::remove(file());
+    testing_support::writeFile(file(), "{}");
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_read);
+    prefs_.load(file());
+    EXPECT_FALSE(prefs_.set("Vx", "baseT", std::int32_t{0}));
+    EXPECT_EQ(alertTexts(), (std::vector<std::string>{told("the file is write-protected"), told("not a regular file"),
+                                                      told("the file is write-protected")}));
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_all);
+    app.clearAlerts();
 }
 
 TEST_F(HostPreferencesSave, ThroughASymbolicLinkTheTargetIsWritten) {

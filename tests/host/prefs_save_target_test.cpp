@@ -12,6 +12,7 @@
 
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
+#include "host/Application.h"
 #include "host/AtomicFile.h"
 #include "prefs_support.h"
 
@@ -121,6 +122,7 @@ struct ProtectedCase {
     const char* name;
     unsigned mode;
     bool ownedByAnother;
+    const char* reason;  // why the save failed, as the store gives it
 };
 
 std::ostream& operator<<(std::ostream& out, const ProtectedCase& c) { return out << c.name; }
@@ -139,6 +141,12 @@ TEST_P(PrefsSaveProtected, FailsAndLeavesTheFileAsItWas) {
     const struct stat before = statOf(file());
 
     EXPECT_FALSE(prefs_.save(file()));
+    EXPECT_EQ(prefs_.saveError(), c.reason);
+    // The headless host keeps the failure for its driver.
+    const auto& failed = host::Application::instance().appInfo().failedPrefsSaves;
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.back().file, file());
+    EXPECT_EQ(failed.back().reason, c.reason);
     const struct stat after = statOf(file());
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file must not be replaced";
     EXPECT_EQ(after.st_uid, before.st_uid);
@@ -154,14 +162,18 @@ TEST_P(PrefsSaveProtected, FailsAndLeavesTheFileAsItWas) {
     // The failed save was not counted: the next one that succeeds is the sixth.
     ASSERT_TRUE(prefs_.save(file()));
     EXPECT_EQ(readFile(file()), kSavedFile);
+    EXPECT_EQ(prefs_.saveError(), "");
 }
 
+constexpr const char* kWriteProtected = "the file is write-protected";
+constexpr const char* kAnotherUsers = "the file belongs to another user";
+
 INSTANTIATE_TEST_SUITE_P(Protection, PrefsSaveProtected,
-                         testing::Values(ProtectedCase{"read_only", 0444, false},
-                                         ProtectedCase{"unreadable", 0000, false},
-                                         ProtectedCase{"writable_by_all_but_its_owner", 0466, false},
-                                         ProtectedCase{"another_users", 0644, true},
-                                         ProtectedCase{"another_users_writable_by_all", 0666, true}),
+                         testing::Values(ProtectedCase{"read_only", 0444, false, kWriteProtected},
+                                         ProtectedCase{"unreadable", 0000, false, kWriteProtected},
+                                         ProtectedCase{"writable_by_all_but_its_owner", 0466, false, kWriteProtected},
+                                         ProtectedCase{"another_users", 0644, true, kAnotherUsers},
+                                         ProtectedCase{"another_users_writable_by_all", 0666, true, kAnotherUsers}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Takes away the folder's write permission for one test and gives it back afterwards.

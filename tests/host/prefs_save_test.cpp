@@ -55,6 +55,7 @@ TEST_P(PrefsSaveFailing, LeavesTheOldFileAndCountAsTheyWere) {
         ProbeGuard failing([](AtomicWriteStep step) { return step == GetParam() ? EIO : 0; });
         EXPECT_FALSE(prefs_.save(file()));
     }
+    EXPECT_EQ(prefs_.saveError(), "Input/output error");
     EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     EXPECT_EQ(filesInFolder(), 1u) << "the temporary file must go";
     EXPECT_EQ(radius_.floatValue(), 24.0) << "the values in memory stay";
@@ -189,6 +190,8 @@ TEST_F(PrefsSave, ATextThatNoFileCouldCarryFailsTheSaveAndKeepsTheOldFile) {
     ASSERT_TRUE(prefs_.getOrCreateStringPref("folder", "", path));
     path.setStringValue("C:\\Plans\\");
     EXPECT_FALSE(prefs_.save(file()));
+    EXPECT_EQ(prefs_.saveError(),
+              "the text would not read back (a text ending in a backslash, or past the reader's limits)");
     EXPECT_EQ(readFile(file()), kFileSavedFiveTimes);
     path.setStringValue("C:\\Plans");
     EXPECT_TRUE(prefs_.save(file()));

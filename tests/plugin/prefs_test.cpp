@@ -147,7 +147,9 @@ TEST_F(PluginPrefs, WithoutAPreferenceTreeTheRecordKeepsItsValuesAndRestoringGiv
     app().setPreferencesRoot(tmp / "root-file");
     vx::vxPrefs prefs;
     prefs.startup();
-    EXPECT_TRUE(alertTexts().empty());
+    // Said once, at start-up: the settings of this run will not be kept.
+    ASSERT_EQ(alertTexts().size(), 1u);
+    EXPECT_NE(alertTexts().front().find("so its settings will not be kept"), std::string::npos);
     EXPECT_EQ(vxg.curveRadius, 24.0);
     EXPECT_TRUE(prefs.radiusPref.isEmpty());
 
@@ -158,6 +160,7 @@ TEST_F(PluginPrefs, WithoutAPreferenceTreeTheRecordKeepsItsValuesAndRestoringGiv
     vxg.sliceDegrees = 30.0;
     vxg.showAnnotations = false;
     EXPECT_FALSE(prefs.setPrefs());
+    EXPECT_EQ(alertTexts().size(), 1u);
     prefs.getPrefs();
     EXPECT_EQ(vxg.planScale, 0.25);
     EXPECT_EQ(vxg.trackCenters, 2.0);

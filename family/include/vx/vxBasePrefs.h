@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "hdi/core/Checkbox.h"
@@ -74,6 +75,8 @@ public:
     hdi::core::Checkbox autoCheckBox;
     bool firstLaunch = false;
     bool userInitiated = false;
+    // The reasons of failed saves already told to the user in this run.
+    std::set<std::string> toldSaveFailures;
 };
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "host/Application.h"
 #include "host/AtomicFile.h"
 #include "prefs/PrefsText.h"
 
@@ -137,25 +138,42 @@ bool Preferences::isEmpty() const noexcept { return !root_; }
 bool Preferences::loadedFromFile() const noexcept { return root_ && fromFile_; }
 
 bool Preferences::save(const std::string& path) noexcept {
-    if (!root_) return false;
+    saveError_.clear();
+    if (!root_) {
+        saveError_ = "no preferences are loaded";
+        return false;
+    }
     PrefsValue* count = host::prefsSaveCount(*root_);
     const std::optional<PrefsValue> countBefore = count ? std::optional<PrefsValue>(*count) : std::nullopt;
     host::countPrefsSave(*root_);
+    std::string error;
     const bool saved = guarded(false, [&] {
         // Measured first, so that a tree no file could carry is refused before any file is
         // touched; the text is then made as it is written, never held whole.
         const std::optional<std::size_t> size = host::measurePrefsText(*root_);
-        if (!size) return false;
+        if (!size) {
+            error = "the text would not read back (a text ending in a backslash, or past the reader's limits)";
+            return false;
+        }
         // A producer that threw would leave its temporary file behind.
-        const host::TextProducer produce = [&](const host::TextSink& write, std::string&) {
-            return guarded(false, [&] { return host::streamPrefsText(*root_, *size, write); });
+        const host::TextProducer produce = [&](const host::TextSink& write, std::string& why) {
+            const bool made = guarded(false, [&] { return host::streamPrefsText(*root_, *size, write); });
+            if (!made) why = "the text could not be made";
+            return made;
         };
-        std::string error;
         return host::writeFileAtomically(path, produce, error);
     });
     // After a failed save the file still holds the old count, so the tree goes back to it.
     if (!saved && count) *count = *countBefore;
-    return saved;
+    if (saved) return true;
+    guarded(false, [&] {
+        saveError_ = error.empty() ? "not enough memory" : error;
+        // The headless host keeps the record for its driver (a store without a tree, above,
+        // tried no save and leaves none).
+        host::Application::instance().appInfo().failedPrefsSaves.push_back({path, saveError_});
+        return true;
+    });
+    return false;
 }
 
 bool Preferences::getOrCreateStringPref(const std::string& name, const std::string& defaultValue,

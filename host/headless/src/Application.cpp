@@ -19,7 +19,7 @@ std::filesystem::path defaultPreferencesRoot() {
 }
 
 std::filesystem::path hostPreferencesFile(const std::filesystem::path& root) {
-    return root / "Railwright Headless Host" / "Host Preferences.json";
+    return root / kHostName / "Host Preferences.json";
 }
 }  // namespace
 

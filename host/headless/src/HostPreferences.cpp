@@ -4,6 +4,7 @@
 
 #include "host/Application.h"
 #include "host/AtomicFile.h"
+#include "host/Quote.h"
 
 namespace host {
 namespace {
@@ -16,6 +17,7 @@ constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 void HostPreferences::load(const std::filesystem::path& file) {
     file_ = file;
     values_.clear();
+    toldFailures_.clear();
     const std::optional<std::string> text = readWholeFile(file, kMaxFileSize);
     // A NUL byte is valid nowhere in JSON, but the parser takes one for the end of its input and
     // would read a file that goes on after it as whole.
@@ -54,7 +56,7 @@ bool HostPreferences::set(const std::string& prefix, const std::string& name, Va
     return save();
 }
 
-bool HostPreferences::save() const {
+bool HostPreferences::save() {
     if (file_.empty()) return false;
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
@@ -65,7 +67,13 @@ bool HostPreferences::save() const {
     std::filesystem::create_directories(file_.parent_path(), ec);
     // A name that is not UTF-8 is written with replacement characters rather than thrown at the
     // plug-in that set it.
-    return writeFileAtomically(file_, root.dump(1, '\t', false, nlohmann::json::error_handler_t::replace));
+    std::string error;
+    if (writeFileAtomically(file_, root.dump(1, '\t', false, nlohmann::json::error_handler_t::replace), error))
+        return true;
+    if (toldFailures_.insert(error).second)
+        Application::instance().alert(AlertRecord::Error, std::string(kHostName) + " cannot save its preference file " +
+                                                              host::quoted(file_.string()) + ": " + error + ".");
+    return false;
 }
 
 }  // namespace host

@@ -1,10 +1,12 @@
 // The host's own preferences: integers and reals under a prefix and a name, kept in a JSON file
-// of the host's in the preferences root and written back at every change.
+// of the host's in the preferences root and written back at every change. A save that fails is
+// told with the host's error alert, once for each reason between two loads.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -21,10 +23,11 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    bool save() const;
+    bool save();
 
     std::filesystem::path file_;
     std::map<std::pair<std::string, std::string>, Value> values_;
+    std::set<std::string> toldFailures_;  // the reasons of failed saves told since the load
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // The framework's preference store: one JSON file held in memory as a tree whose object "Prefs"
 // holds the keys, reached through typed handles and written back whole by every save. No
-// operation of the store or its handles throws; a failure shows only in its answer.
+// operation of the store or its handles throws; a failure shows only in its answer, and a failed
+// save's reason in saveError.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +92,9 @@ public:
     // the file could not be replaced, as one that is read-only or another user's never is; the
     // old file and the count then stay.
     bool save(const std::string& path) noexcept;
+    // Why the last save failed, as a message gives it ("the file is write-protected", "No space
+    // left on device"); empty before any save and after one that succeeded.
+    const std::string& saveError() const noexcept { return saveError_; }
 
     // Make the handle refer to the key of that name in "Prefs", creating it with the default when
     // missing, and answer true. A key of another kind (or a "Prefs" that is not an object) stays
@@ -104,6 +108,7 @@ public:
 private:
     std::shared_ptr<host::PrefsValue> root_;
     bool fromFile_ = false;
+    std::string saveError_;
 };
 
 }  // namespace hdi::core
