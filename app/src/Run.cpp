@@ -142,7 +142,7 @@ void Player::Run::settleAndCheck(const std::string& when) {
 void Player::Run::checkPrefsSaves() {
     const auto& failed = app().appInfo().failedPrefsSaves;
     if (!failed.empty())
-        throw Failure{"cannot write " + host::quoted(failed.front().file) + ": " + failed.front().reason};
+        throw cannotWrite(failed.front().file, failed.front().reason);
 }
 
 void Player::Run::settle() {

@@ -103,20 +103,20 @@ void vxBasePrefs::startup() {
     }
     const std::string folder = prefsPath;
     if (!files::exists(folder)) {
-        tellNotKept("cannot make the folder " + files::quotedPath(folder));
+        tellNotKept("cannot make the folder " + folder);
     } else {
         prefsPath += "/";
         prefsPath += product::kPrefsFileName;
         firstLaunch = !files::exists(prefsPath);
         if (!hdi::core::Preferences::load(prefsPath, prefsData)) {
             // What is there is no folder (a file in its place, say).
-            tellNotKept("cannot make the folder " + files::quotedPath(folder));
+            tellNotKept("cannot make the folder " + folder);
         } else {
             // A file that could not be read is never simply overwritten: where no copy of it can
             // be kept, this run leaves it alone and saves nothing (an empty path).
             std::string why;
             if (!firstLaunch && !prefsData.loadedFromFile() && !keepUnreadableFile(prefsPath, why)) {
-                tellNotKept("leaves the preference file " + files::quotedPath(prefsPath) +
+                tellNotKept("leaves the preference file " + prefsPath +
                             " as it is: it can neither read it nor keep a copy of it (" + why + ")");
                 prefsPath.clear();
             }
@@ -171,7 +171,7 @@ bool vxBasePrefs::setPrefs() {
     const std::string& why = prefsData.saveError();
     if (toldSaveFailures.insert(why).second)
         hdi::core::alerts::error(std::string(product::kName) + " cannot save the preference file " +
-                                 hdi::core::files::quotedPath(prefsPath) + ": " + why + ".");
+                                 prefsPath + ": " + why);
     return false;
 }
 

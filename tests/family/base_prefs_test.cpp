@@ -11,7 +11,6 @@
 #include <string>
 
 #include "PrefsFixture.h"
-#include "host/Quote.h"
 #include "prefs/PrefsText.h"
 #include "vx/vxBasePrefs.h"
 #include "vxGlobals.h"
@@ -33,14 +32,14 @@ const char* const kWelcome = "Welcome to the Railwright Tools plugin!";
 
 // What the plug-in tells when a save of the file fails, and when a run cannot keep its settings.
 std::string saveFailure(const std::filesystem::path& file, const std::string& reason) {
-    return "Railwright Tools cannot save the preference file " + host::quoted(file.string()) + ": " + reason + ".";
+    return "Railwright Tools cannot save the preference file " + file.string() + ": " + reason;
 }
 std::string folderNotMade(const std::filesystem::path& folder) {
-    return "Railwright Tools cannot make the folder " + host::quoted(folder.string()) +
+    return "Railwright Tools cannot make the folder " + folder.string() +
            ", so its settings will not be kept.";
 }
 std::string fileLeftAlone(const std::filesystem::path& file, const std::string& reason) {
-    return "Railwright Tools leaves the preference file " + host::quoted(file.string()) +
+    return "Railwright Tools leaves the preference file " + file.string() +
            " as it is: it can neither read it nor keep a copy of it (" + reason +
            "), so its settings will not be kept.";
 }

@@ -10,7 +10,6 @@
 #include "TempDir.h"
 #include "host/Application.h"
 #include "host/AtomicFile.h"
-#include "host/Quote.h"
 #include "prefs_support.h"
 
 namespace {
@@ -68,8 +67,8 @@ TEST_F(HostPreferencesSave, AFailedSaveIsToldOncePerRunAndReason) {
     host::Application& app = host::Application::instance();
     app.clearAlerts();
     const auto told = [&](const std::string& reason) {
-        return std::string(host::kHostName) + " cannot save its preference file " + host::quoted(file().string()) +
-               ": " + reason + ".";
+        return std::string(host::kHostName) + " cannot save its preference file " + file().string() + ": " +
+               reason;
     };
     const auto alertTexts = [&] {
         std::vector<std::string> texts;

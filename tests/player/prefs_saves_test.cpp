@@ -8,7 +8,6 @@
 #include <string>
 
 #include "PlayerFixture.h"
-#include "host/Quote.h"
 
 namespace player_test {
 namespace {
@@ -33,9 +32,9 @@ TEST_P(FailedPrefsSave, IsSaidOnceAndFailsOnlyTheLineThatAskedForIt) {
     const auto session = writeSession("s.session", c.session);
 
     const Played p = playSessions({session});
-    const std::string file = host::quoted(prefsFile().string());
+    const std::string file = prefsFile().string();
     const std::string told =
-        "error: Railwright Tools cannot save the preference file " + file + ": the file is write-protected.";
+        "error: Railwright Tools cannot save the preference file " + file + ": the file is write-protected";
     const auto lines = p.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), told), 1) << p.out;
     if (std::string(c.session).find("respond Update") != std::string::npos) {
@@ -84,8 +83,8 @@ TEST_F(PlayerTest, ARunThatCanKeepNothingSaysSoOnceAtStartUp) {
     const std::string root = prefsRoot().string();
     const std::vector<std::string> said{
         "error: Railwright Headless Host cannot save its preference file " +
-            host::quoted(root + "/Railwright Headless Host/Host Preferences.json") + ": Not a directory.",
-        "error: Railwright Tools cannot make the folder " + host::quoted(root + "/Ondrel") +
+            root + "/Railwright Headless Host/Host Preferences.json: Not a directory",
+        "error: Railwright Tools cannot make the folder " + root + "/Ondrel" +
             ", so its settings will not be kept.",
     };
     std::vector<std::string> errors;

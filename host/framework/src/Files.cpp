@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "host/Application.h"
-#include "host/Quote.h"
 
 namespace hdi::core::files {
 
@@ -50,7 +49,5 @@ bool makeDirectory(const std::string& path, unsigned permissions) {
     ::close(fd);
     return set;
 }
-
-std::string quotedPath(const std::string& path) { return host::quoted(path); }
 
 }  // namespace hdi::core::files

@@ -4,7 +4,6 @@
 
 #include "host/Application.h"
 #include "host/AtomicFile.h"
-#include "host/Quote.h"
 
 namespace host {
 namespace {
@@ -72,7 +71,7 @@ bool HostPreferences::save() {
         return true;
     if (toldFailures_.insert(error).second)
         Application::instance().alert(AlertRecord::Error, std::string(kHostName) + " cannot save its preference file " +
-                                                              host::quoted(file_.string()) + ": " + error + ".");
+                                                              file_.string() + ": " + error);
     return false;
 }
 

@@ -1,5 +1,5 @@
-// Files and folders of the user's preferences: where they lie, whether something is there,
-// folders made with exactly the permission bits asked for, and their paths as a message names them.
+// Files and folders of the user's preferences: where they lie, whether something is there, and
+// folders made with exactly the permission bits asked for.
 #pragma once
 
 #include <string>
@@ -16,9 +16,5 @@ bool exists(const std::string& path);
 // Makes the folder with exactly these permission bits: the process's file-creation mask is not
 // applied. True when it was made or a folder is already there.
 bool makeDirectory(const std::string& path, unsigned permissions);
-
-// The path between double quotes, escaped and cut short, as a message to the user names it: no
-// character in it acts on a terminal, and a long one leaves the message a line.
-std::string quotedPath(const std::string& path);
 
 }  // namespace hdi::core::files
