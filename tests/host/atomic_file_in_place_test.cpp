@@ -18,8 +18,8 @@
 #include "host/AtomicFile.h"
 #include "host/Document.h"
 #include "host/DocumentFile.h"
-#include "prefs/PrefsText.h"
 #include "in_place_support.h"
+#include "prefs/PrefsText.h"
 #include "prefs_support.h"
 
 namespace {
@@ -256,38 +256,57 @@ INSTANTIATE_TEST_SUITE_P(Refusals, InPlaceRefused,
                                          RefusalCase{"growth_over_quota", AtomicWriteStep::Grown, EDQUOT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A real disk, filled: a small file system of the test's own, where the system allows one to be
-// mounted, holding a file that a longer text would need more room for than is left. Refused for
-// room by the reservation where the file system makes one, and by the growth where nothing can
-// be reserved; either way the old text stays whole.
-TEST(InPlaceOnAFullDisk, TheOldTextStaysWhole) {
+struct FullDiskCase {
+    const char* name;
+    std::size_t holesAfter;  // bytes of holes after the old text
+    std::size_t newSize;
+    bool reservable;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class InPlaceOnAFullDisk : public testing::TestWithParam<FullDiskCase> {
+protected:
     testing_support::TempDir dir;
+};
+
+// A real disk, filled: a small file system of the test's own, where the system allows one to be
+// mounted, holding a file that the new text would need more room for than is left. Refused for
+// room by the reservation where the file system makes one, and by the growth where nothing can
+// be reserved; either way the old text stays whole. A file with holes lacks blocks inside its
+// length, which a shorter text's spaces would run out in.
+TEST_P(InPlaceOnAFullDisk, TheOldTextStaysWhole) {
+    const FullDiskCase& c = GetParam();
     const fs::path folder = dir / "small";
     fs::create_directory(folder);
-    const std::string old = "{\"old\": \"" + std::string(40000, 'o') + "\"}";
-    const std::string text = "{\"new\": \"" + std::string(200000, 'n') + "\"}";
+    const fs::path file = folder / "Preferences";
+    const std::string text = "{\"new\": \"" + std::string(c.newSize, 'n') + "\"}";
     constexpr int kNoMount = 77;
-    for (const bool reservable : {true, false}) {
-        SCOPED_TRACE(reservable ? "reserved" : "grown");
-        const ChildSave save = saveInChild(folder / "plan.json", text, [&] {
-            if (!in_place_support::enterOwnMountNamespace() ||
-                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
-                std::_Exit(kNoMount);
-            writeFile(folder / "plan.json", old);
-            host::setAtomicWriteProbe([reservable](AtomicWriteStep step) {
-                if (step == AtomicWriteStep::Reserved && !reservable) return EOPNOTSUPP;
-                return refuseTheTemporaryFile(step);
-            });
-            std::string error;
-            const bool saved = host::writeFileAtomically(folder / "plan.json", text, error);
-            // The mount ends with this process, so the file is judged here.
-            const std::string now = readFile(folder / "plan.json");
-            std::_Exit(saved ? 3 : error != "No space left on device" ? 4 : now != old ? 5 : 6);
+    const ChildSave save = saveInChild(file, text, [&] {
+        if (!in_place_support::enterOwnMountNamespace() ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+            std::_Exit(kNoMount);
+        writeFile(file, "{\"old\": \"" + std::string(40000, 'o') + "\"}");
+        if (c.holesAfter > 0) fs::resize_file(file, fs::file_size(file) + c.holesAfter);
+        const std::string old = readFile(file);
+        host::setAtomicWriteProbe([&c](AtomicWriteStep step) {
+            if (step == AtomicWriteStep::Reserved && !c.reservable) return EOPNOTSUPP;
+            return refuseTheTemporaryFile(step);
         });
-        if (save.status == kNoMount) GTEST_SKIP() << "this system mounts no file system for a test";
-        EXPECT_EQ(save.status, 6) << "3 saved, 4 another reason, 5 the old text damaged";
-    }
+        std::string error;
+        const bool saved = host::writeFileAtomically(file, text, error);
+        // The mount ends with this process, so the file is judged here.
+        std::_Exit(saved ? 3 : error != "No space left on device" ? 4 : readFile(file) != old ? 5 : 6);
+    });
+    if (save.status == kNoMount) GTEST_SKIP() << "this system mounts no file system for a test";
+    EXPECT_EQ(save.status, 6) << "3 saved, 4 another reason, 5 the old text damaged";
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, InPlaceOnAFullDisk,
+                         testing::Values(FullDiskCase{"reserved", 0, 200000, true},
+                                         FullDiskCase{"grown", 0, 200000, false},
+                                         FullDiskCase{"holes_under_a_shorter_text", 200000, 10000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the file holds after the text is written and before it is cut, the longer old text's
 // place filled with spaces.

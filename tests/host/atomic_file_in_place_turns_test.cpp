@@ -71,15 +71,18 @@ TEST(InPlaceTurns, ASecondSaveWaitsForTheFirst) {
     ASSERT_EQ(::pipe(resume), 0);
 
     int firstReason = -1;
-    const pid_t firstSaver = in_place_support::startSaveInChild(file, first, [&] {
-        host::setAtomicWriteProbe([&](AtomicWriteStep step) {
-            if (step == AtomicWriteStep::Overwritten) {
-                char signal = 's';
-                if (::write(stopped[1], &signal, 1) != 1 || ::read(resume[0], &signal, 1) != 1) std::_Exit(4);
-            }
-            return refuseTheTemporaryFile(step);
-        });
-    }, firstReason);
+    const pid_t firstSaver = in_place_support::startSaveInChild(
+        file, first,
+        [&] {
+            host::setAtomicWriteProbe([&](AtomicWriteStep step) {
+                if (step == AtomicWriteStep::Overwritten) {
+                    char signal = 's';
+                    if (::write(stopped[1], &signal, 1) != 1 || ::read(resume[0], &signal, 1) != 1) std::_Exit(4);
+                }
+                return refuseTheTemporaryFile(step);
+            });
+        },
+        firstReason);
     ASSERT_GT(firstSaver, 0);
     char signal = 0;
     ASSERT_EQ(::read(stopped[0], &signal, 1), 1);

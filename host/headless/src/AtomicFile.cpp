@@ -134,14 +134,15 @@ mode_t processMask() {
     return mask;
 }
 
-// Asks the file system for the blocks from oldLength to length, the file's size kept: 0, or the
-// error number of the refusal. The probe's answer stands in for the system's where it has one.
-int reserve(int fd, std::size_t oldLength, std::size_t length) {
+// Asks the file system for the blocks from offset from to length that the file lacks, its size
+// kept: 0, or the error number of the refusal. The probe's answer stands in for the system's
+// where it has one.
+int reserve(int fd, std::size_t from, std::size_t length) {
     for (;;) {
-        int answer = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldLength),
-                                 static_cast<off_t>(length - oldLength)) == 0
-                         ? 0
-                         : errno;
+        int answer =
+            ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(length - from)) == 0
+                ? 0
+                : errno;
         if (const int probed = probedError(AtomicWriteStep::Reserved)) answer = probed;
         if (answer != EINTR) return answer;
     }
@@ -177,7 +178,8 @@ bool writeAll(int fd, std::string_view text) {
 // large count costs no memory of its own.
 void appendSpaces(std::size_t count, std::string& block, std::vector<iovec>& pieces) {
     block.assign(std::min<std::size_t>(count, std::size_t{1} << 20), ' ');
-    for (; count > 0; count -= std::min(count, block.size())) pieces.push_back({block.data(), std::min(count, block.size())});
+    for (; count > 0; count -= std::min(count, block.size()))
+        pieces.push_back({block.data(), std::min(count, block.size())});
 }
 
 // A save in place waits this long at most for another to finish with the file.
@@ -208,14 +210,16 @@ std::string reasonOf(int number) { return std::strerror(number ? number : EIO); 
 // kill lands between two system calls, and under an exclusive lock, so that two such saves of
 // one file take turns. Nothing changes until the text is known to fit: within the process's
 // file-size limit (which no call checks for bytes that overwrite a file until they are written)
-// and in blocks the file lacks, which the file system reserves where it can; where it cannot,
-// the file first grows with spaces, which every reader takes as the old text, and a disk without
-// room then fails that growth, which is taken back. A refusal leaves the file as it was, its
+// and in blocks the file lacks (past its end, and in its holes), which the file system reserves
+// where it can; where it cannot, the file first grows with spaces to a longer text's length,
+// which every reader takes as the old text, and a disk without room then fails that growth,
+// which is taken back. A refusal leaves the file as it was, its
 // times included. Then one call writes the text, and where it is shorter than the old one, spaces
 // over the rest (JSON, XML and the preference file all end in white space as well as without it);
 // only then is the file cut to the text's length. A kill inside that one write, or between the
-// writes of a text too long for one (past a gigabyte), a fault of the disk, or a full disk or a
-// quota where the file system copies the blocks it overwrites, may still leave a damaged file.
+// writes of a text too long for one (past a gigabyte), a fault of the disk, a full disk or a
+// quota where the file system copies the blocks it overwrites, or one that runs out inside the
+// holes of a file where nothing can be reserved, may still leave a damaged file.
 bool rewriteInPlace(const fs::path& path, const struct stat& looked, std::string_view text, std::string& error) {
     const auto failed = [&error](std::string why) {
         error = std::move(why);
@@ -250,12 +254,17 @@ bool rewriteInPlace(const fs::path& path, const struct stat& looked, std::string
         (void)timesKept;
         return failed(reasonOf(number));
     };
-    if (text.size() > oldLength) {
+    // A file with holes (fewer blocks than its length takes) lacks blocks inside its length too,
+    // which the spaces or the text written over them need.
+    const bool hasHoles = static_cast<std::uintmax_t>(before.st_blocks) * 512 < oldLength;
+    const std::size_t lackedFrom = hasHoles ? 0 : oldLength;
+    if (length > lackedFrom) {
         // A system that cannot reserve (EOPNOTSUPP, ENOSYS, EPERM in a sandbox, EINVAL) is asked
-        // for the room by growing the file instead; any other refusal stops the save.
-        const int refused = reserve(file.fd(), oldLength, text.size());
+        // for the room a longer text adds by growing the file instead; any other refusal stops
+        // the save.
+        const int refused = reserve(file.fd(), lackedFrom, length);
         if (refused == ENOSPC || refused == EDQUOT || refused == EFBIG) return refuse(refused);
-        if (refused != 0) {
+        if (refused != 0 && text.size() > oldLength) {
             std::string block;
             std::vector<iovec> spaces;
             appendSpaces(text.size() - oldLength, block, spaces);
