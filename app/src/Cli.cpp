@@ -131,7 +131,6 @@ const char* sessionHelp() {
            "The host and the machine (at the top of a session: set before the plug-in starts)\n"
            "  constrain DEGREES              the host's constrain angle, -360 to 360\n"
            "  snap on [PIXELS] | snap off    the host's snapping of tool locations to art (at most 1,000 px)\n"
-           "  zoom FACTOR [X,Y]              the view: pixels per point (0.001 to 1,000), and its top-left\n"
            "  clock YYYY-MM-DD [HH:MM[:SS]]  the host's clock (UTC), standing still\n"
            "  user NAME | organisation NAME  the host's registered user\n"
            "  host-version NUMBER            the host's major version\n"
@@ -139,6 +138,7 @@ const char* sessionHelp() {
            "  server status CODE TEXT        ... with that HTTP status\n"
            "  server offline                 no server: checks fail as offline (the default)\n"
            "What the user looks at\n"
+           "  zoom FACTOR [X,Y]              the view: pixels per point (0.001 to 1,000), and its top-left\n"
            "  show panel|annotation|cursor|art\n";
 }
 
