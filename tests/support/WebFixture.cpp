@@ -1,6 +1,5 @@
 #include "WebFixture.h"
 
-#include <cstdio>
 #include "hdi/core/Callback.h"
 
 namespace testing_support {
@@ -16,7 +15,6 @@ void Answer::succeeded() {
 void Answer::failed() {
     ++failures;
     error = request->error();
-    fprintf(stderr, "ERR[%s]\n", error.c_str());
     status = request->status();
     thread = std::this_thread::get_id();
     if (during) during();
