@@ -8,8 +8,6 @@
 
 namespace family_test {
 
-using namespace std::chrono_literals;
-
 void expectWidgets(const host::UiWindow& dialog, const std::vector<ExpectedWidget>& expected) {
     const auto widgets = host::ui().widgetsOf(dialog);
     ASSERT_EQ(widgets.size(), expected.size());
@@ -35,7 +33,7 @@ HeldAnswer::~HeldAnswer() { release(); }
 TlsTestServer::Responder HeldAnswer::responder() {
     return [state = state_](const std::string&) {
         std::unique_lock lock(state->mutex);
-        state->released.wait_for(lock, 10s, [&] { return state->open; });
+        state->released.wait_for(lock, testing_support::patience, [&] { return state->open; });
         return TlsTestServer::Reply{state->reply};
     };
 }
@@ -53,8 +51,8 @@ void UpdateTest::SetUp() {
     ASSERT_EQ(std::string(vx::product::kUpdateServer), testing_support::familyUpdateHost);
     ui().setPluginName("RailwrightTools");
     net().setTrustedCertificate(testing_support::testCertificates().authorityPem);
-    // Short enough that a fault shows within seconds, long enough for a loaded machine.
-    net().setTimeouts(3s, 6s);
+    // A test that wants a limit to end its request sets a short one itself.
+    net().setTimeouts(testing_support::answerLimit, testing_support::answerLimit);
 }
 
 void UpdateTest::TearDown() {

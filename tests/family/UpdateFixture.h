@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Patience.h"
 #include "PrefsFixture.h"
 #include "TestCertificates.h"
 #include "TlsTestServer.h"
@@ -76,7 +77,7 @@ protected:
                          TlsTestServer::Mode mode = TlsTestServer::Mode::Serve);
 
     // Pumps the main-thread queue until the check in flight has been answered (bounded).
-    bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool settle(std::chrono::milliseconds timeout = testing_support::patience);
     // What the user does the next time the update dialog shows.
     static void whenDialogShows(std::vector<host::UiAction> script) {
         ui().respondToDialog(kUpdateDialog, std::move(script));

@@ -14,6 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using host::UiAction;
+using testing_support::answerLimit;
 using testing_support::RefusingPort;
 using testing_support::testCertificates;
 
@@ -103,17 +104,17 @@ TEST_F(UpdateCheck, EachAnswerAndFailureIsHandledForAnAutomaticAndAUserCheck) {
             servers.clear();
             net().removeRoute(vx::product::kUpdateServer);
             net().setTrustedCertificate(certs.authorityPem);
-            net().setTimeouts(3s, 6s);
+            net().setTimeouts(answerLimit, answerLimit);
             std::unique_ptr<RefusingPort> refusing;
             const auto answering = [&](const std::string&) { return TlsTestServer::Reply{c.response}; };
             switch (c.reach) {
                 case Reach::Answer: serve(answering); break;
                 case Reach::StallAfterRequest:
-                    net().setTimeouts(3s, 300ms);
+                    net().setTimeouts(answerLimit, 300ms);
                     serve([](const std::string&) { return TlsTestServer::Reply{"", true}; });
                     break;
                 case Reach::StallHandshake:
-                    net().setTimeouts(150ms, 6s);
+                    net().setTimeouts(150ms, answerLimit);
                     serve(nullptr, nullptr, TlsTestServer::Mode::StallHandshake);
                     break;
                 case Reach::Refused:

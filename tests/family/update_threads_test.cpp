@@ -18,7 +18,7 @@ class UpdateThreads : public UpdateTest {
 protected:
     static host::MainThreadQueue& queue() { return app().mainThreadQueue(); }
     static bool waitWithoutPumping(const std::function<bool()>& what) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::patience;
         while (!what()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(2ms);
@@ -75,7 +75,7 @@ TEST_F(UpdateThreads, ACheckAskedForWhileTheDialogShowsRunsAfterItAndKeepsItsOwn
                      }),
                      UiAction::click(host::WidgetQuery::index(kNotNow))});
     prefs->GETversion(false);
-    ASSERT_TRUE(app().mainThreadQueue().pumpUntil([&] { return dialogShowings() == 1; }, 10s));
+    ASSERT_TRUE(app().mainThreadQueue().pumpUntil([&] { return dialogShowings() == 1; }, testing_support::patience));
     ASSERT_NE(startedMeanwhile, nullptr);
     EXPECT_EQ(prefs->versionRequest, startedMeanwhile);
     EXPECT_TRUE(prefs->userInitiated);
@@ -87,7 +87,8 @@ TEST_F(UpdateThreads, ACheckAskedForWhileTheDialogShowsRunsAfterItAndKeepsItsOwn
 }
 
 TEST_F(UpdateThreads, PreShutdownCancelsARequestInFlightAndItsAnswerNeverComes) {
-    net().setTimeouts(30s, 30s);  // only the cancel can end the request within the test
+    // Only the cancel can end the request within the test.
+    net().setTimeouts(2 * testing_support::patience, 2 * testing_support::patience);
     TlsTestServer& server = serve([](const std::string&) { return TlsTestServer::Reply{"", true}; });
     freshStart().GETversion(true);
     ASSERT_TRUE(server.waitFor([&] { return server.requests().size() == 1; }));
@@ -105,7 +106,7 @@ TEST_F(UpdateThreads, PreShutdownCancelsARequestInFlightAndItsAnswerNeverComes) 
 }
 
 TEST_F(UpdateThreads, DeletingTheObjectWithARequestInFlightCancelsIt) {
-    net().setTimeouts(30s, 30s);
+    net().setTimeouts(2 * testing_support::patience, 2 * testing_support::patience);
     TlsTestServer& server = serve([](const std::string&) { return TlsTestServer::Reply{"", true}; });
     freshStart().GETversion(false);
     ASSERT_TRUE(server.waitFor([&] { return server.requests().size() == 1; }));

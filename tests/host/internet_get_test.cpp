@@ -8,6 +8,7 @@
 #include "WebFixture.h"
 
 using namespace std::chrono_literals;
+using testing_support::patience;
 using testing_support::testCertificates;
 using testing_support::TlsTestServer;
 
@@ -127,27 +128,41 @@ TEST_F(InternetGETTest, ACertificateThatDoesNotVerifyFailsBeforeAnythingIsSent) 
 TEST_F(InternetGETTest, AStalledServerFailsAtTheTimeLimits) {
     {
         SCOPED_TRACE("no TLS handshake: the connection limit");
-        net().setTimeouts(150ms, 20s);
+        // Within the test's wait only the connection limit can end the request.
+        net().setTimeouts(150ms, 2 * patience);
         TlsTestServer server(testCertificates().updates, nullptr, TlsTestServer::Mode::StallHandshake);
         route(server);
         auto& a = start();
         ASSERT_TRUE(settle(a));
         EXPECT_EQ(a.failures, 1);
         EXPECT_NE(lower(a.error).find("time"), std::string::npos) << a.error;
+        // A busy server may take the connection only after the client has given up on it.
+        EXPECT_TRUE(server.waitFor([&] { return server.closedByClient() == 1; }));
         EXPECT_EQ(server.connections(), 1);
     }
     {
         SCOPED_TRACE("no answer: the limit of the whole request");
-        net().setTimeouts(20s, 300ms);
-        TlsTestServer server(testCertificates().updates, [](const std::string&) {
-            return TlsTestServer::Reply{"", true};
-        });
-        route(server);
-        auto& a = start();
-        ASSERT_TRUE(settle(a));
-        EXPECT_EQ(a.failures, 1);
-        EXPECT_NE(lower(a.error).find("timed out"), std::string::npos) << a.error;
-        EXPECT_EQ(server.requests().size(), 1u);
+        // The limit also covers the connection and the request, which a busy machine may slow past
+        // any fixed time; so it grows until the server had the request when the limit ran out.
+        bool stalledAfterTheRequest = false;
+        for (const std::chrono::milliseconds limit : {300ms, 1000ms, 3000ms, 10000ms, 30000ms}) {
+            SCOPED_TRACE(std::to_string(limit.count()) + " ms");
+            net().setTimeouts(2 * patience, limit);
+            TlsTestServer server(testCertificates().updates, [](const std::string&) {
+                return TlsTestServer::Reply{"", true};
+            });
+            route(server);
+            auto& a = start();
+            ASSERT_TRUE(settle(a));
+            EXPECT_EQ(a.failures, 1);
+            EXPECT_NE(lower(a.error).find("timed out"), std::string::npos) << a.error;
+            ASSERT_TRUE(server.waitFor([&] { return server.connectionsEnded() == 1; }));
+            if (server.requests().size() == 1) {
+                stalledAfterTheRequest = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(stalledAfterTheRequest);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "WebFixture.h"
 
 using namespace std::chrono_literals;
+using testing_support::patience;
 using testing_support::testCertificates;
 using testing_support::TlsTestServer;
 
@@ -41,7 +42,7 @@ TEST_F(InternetGETThreadsTest, TheWorkerWaitsUntilItsCallbackReturned) {
 }
 
 TEST_F(InternetGETThreadsTest, DestroyingARequestInFlightCancelsItAtOnceAndItsCallbackNeverRuns) {
-    net().setTimeouts(30s, 30s);  // only the cancel can end the connection within the test
+    net().setTimeouts(2 * patience, 2 * patience);  // only the cancel can end the connection within the test
     TlsTestServer server(testCertificates().updates, stalling());
     route(server);
     auto& a = start();
@@ -135,7 +136,7 @@ TEST_F(InternetGETThreadsTest, SeveralRequestsInFlightEachGetTheirOwnAnswer) {
     for (int i = 0; i < 4; ++i) start("https://updates.railwright.example/echo?n=" + std::to_string(i));
     ASSERT_TRUE(queue().pumpUntil(
         [&] { return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a->calls() > 0; }); },
-        10s));
+        patience));
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(answers[static_cast<size_t>(i)]->successes, 1);
         EXPECT_EQ(answers[static_cast<size_t>(i)]->content, "answer " + std::to_string(i));

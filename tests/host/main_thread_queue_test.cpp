@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "Patience.h"
 #include "host/MainThreadQueue.h"
 
 using namespace std::chrono_literals;
@@ -52,7 +53,7 @@ TEST_F(MainThreadQueueTest, PumpUntilWakesForWorkPostedLaterAndStopsWhenDone) {
         std::this_thread::sleep_for(20ms);
         queue().post([&] { answered = true; });
     });
-    EXPECT_TRUE(queue().pumpUntil([&] { return answered; }, 10s));
+    EXPECT_TRUE(queue().pumpUntil([&] { return answered; }, testing_support::patience));
     worker.join();
 }
 

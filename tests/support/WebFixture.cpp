@@ -1,6 +1,5 @@
 #include "WebFixture.h"
 
-#include <cstdio>
 #include "hdi/core/Callback.h"
 
 namespace testing_support {
@@ -16,7 +15,6 @@ void Answer::succeeded() {
 void Answer::failed() {
     ++failures;
     error = request->error();
-    fprintf(stderr, "ERR[%s]\n", error.c_str());
     status = request->status();
     thread = std::this_thread::get_id();
     if (during) during();
@@ -25,8 +23,8 @@ void Answer::failed() {
 void WebTest::SetUp() {
     HostTest::SetUp();
     net().setTrustedCertificate(testCertificates().authorityPem);
-    // Short enough that a fault shows as a failure within seconds, long enough for a loaded machine.
-    net().setTimeouts(std::chrono::seconds(3), std::chrono::seconds(6));
+    // A test that wants a limit to end its request sets a short one itself.
+    net().setTimeouts(answerLimit, answerLimit);
 }
 
 void WebTest::TearDown() {

@@ -1,5 +1,6 @@
-// Tests of web requests: a fresh headless host that trusts the test certificate authority, short
-// time limits, and requests whose callbacks record what they were given.
+// Tests of web requests: a fresh headless host that trusts the test certificate authority, time
+// limits that a loaded machine stays within, and requests whose callbacks record what they were
+// given.
 #pragma once
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "Patience.h"
 #include "TestCertificates.h"
 #include "TlsTestServer.h"
 #include "hdi/core/InternetGET.h"
@@ -48,10 +50,9 @@ protected:
     // A new request for the address, run unless told otherwise.
     Answer& start(const std::string& address = checkAddress, bool run = true);
     // Pumps the main-thread queue until the request's callback ran (bounded).
-    bool settle(Answer& answer, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool settle(Answer& answer, std::chrono::milliseconds timeout = patience);
     // Waits without pumping, bounded, until the condition holds.
-    static bool waitWithoutPumping(const std::function<bool()>& what,
-                                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    static bool waitWithoutPumping(const std::function<bool()>& what, std::chrono::milliseconds timeout = patience);
 
     std::vector<std::unique_ptr<Answer>> answers;
 };

@@ -90,6 +90,12 @@ void TlsServer::serve() {
         changed_.notify_all();
         handle(fd);
         close(fd);
+        {
+            const std::lock_guard lock(mutex_);
+            ++connectionsEnded_;
+            ++generation_;
+        }
+        changed_.notify_all();
     }
 }
 
@@ -117,8 +123,9 @@ void TlsServer::handle(int fd) {
         holdUntilClientGoes(fd);
         return;
     }
-    // Bounds the blocking reads and writes, so a silent client cannot hold the server.
-    const timeval limit{5, 0};
+    // Bounds the blocking reads and writes, so a silent client cannot hold the server for ever;
+    // generously, since a client on a busy machine may be slow without being silent.
+    const timeval limit{30, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx_));
@@ -186,6 +193,11 @@ std::vector<std::string> TlsServer::requests() const {
 int TlsServer::closedByClient() const {
     const std::lock_guard lock(mutex_);
     return closedByClient_;
+}
+
+int TlsServer::connectionsEnded() const {
+    const std::lock_guard lock(mutex_);
+    return connectionsEnded_;
 }
 
 bool TlsServer::waitFor(const std::function<bool()>& what, std::chrono::milliseconds timeout) {

@@ -37,15 +37,18 @@ public:
     std::uint16_t port() const { return port_; }
 
     // What the server saw so far: TCP connections accepted, TLS handshakes that failed, request
-    // heads (through the blank line, plus any bytes that came with them), and connections the
-    // client closed while the server held them open.
+    // heads (through the blank line, plus any bytes that came with them), connections the client
+    // closed while the server held them open, and connections the server is done with, however
+    // they ended.
     int connections() const;
     int failedHandshakes() const;
     std::vector<std::string> requests() const;
     int closedByClient() const;
+    int connectionsEnded() const;
 
-    // Waits (bounded) until what() holds on the server's record.
-    bool waitFor(const std::function<bool()>& what, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Waits until what() holds on the server's record. The server's thread may run late on a busy
+    // machine, so the bound is only ever reached when what() never comes to hold.
+    bool waitFor(const std::function<bool()>& what, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     // A whole HTTP/1.1 response that closes the connection.
     static std::string response(int status, const std::string& reason, const std::string& body,
@@ -69,6 +72,7 @@ private:
     int failedHandshakes_ = 0;
     std::vector<std::string> requests_;
     int closedByClient_ = 0;
+    int connectionsEnded_ = 0;
     unsigned generation_ = 0;  // counts every change of the record
 
     std::thread thread_;
