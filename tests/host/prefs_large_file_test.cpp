@@ -137,6 +137,9 @@ TEST_F(PrefsLargeFile, ATreeTooLargeForMemoryReadsAsANewFile) {
 #ifdef RW_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer reserves its shadow memory up front and aborts on a failed allocation";
 #else
+    // The load runs in a process started afresh, not a fork of this one: a fork keeps the heaps
+    // of the threads earlier tests ran, where an allocation the limit refuses finds room anyway.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     {
         // Nearly as many members as the store reads: about 18 MB as a tree, from 1.6 MB of text.
         std::ofstream out(file(), std::ios::binary);

@@ -3,18 +3,21 @@
 // stay.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Patience.h"
 #include "TempDir.h"
 #include "hdi/core/Preferences.h"
 #include "host/AtomicFile.h"
@@ -83,10 +86,13 @@ protected:
         });
         prefs_.save(file());
     }
-    // Waits until a child's save has stopped at its step.
+    // Waits until a child's save has stopped at its step; false when none says so, as when one
+    // died on the way (the others keep the pipe open, so a plain read would wait for ever).
     bool heldThere() {
+        pollfd told{held_[0], POLLIN, 0};
+        const int waitMs = static_cast<int>(std::chrono::milliseconds(testing_support::patience).count());
         char held = 0;
-        return ::read(held_[0], &held, 1) == 1;
+        return ::poll(&told, 1, waitMs) == 1 && ::read(held_[0], &held, 1) == 1;
     }
 
     std::string file() const { return (dir_ / "Preferences").string(); }
