@@ -141,8 +141,7 @@ void Player::Run::settleAndCheck(const std::string& when) {
 
 void Player::Run::checkPrefsSaves() {
     const auto& failed = app().appInfo().failedPrefsSaves;
-    if (!failed.empty())
-        throw cannotWrite(failed.front().file, failed.front().reason);
+    if (!failed.empty()) throw cannotWrite(failed.front().file, failed.front().reason);
 }
 
 void Player::Run::settle() {

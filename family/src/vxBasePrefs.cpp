@@ -170,8 +170,8 @@ bool vxBasePrefs::setPrefs() {
     // reason tells the user nothing new.
     const std::string& why = prefsData.saveError();
     if (toldSaveFailures.insert(why).second)
-        hdi::core::alerts::error(std::string(product::kName) + " cannot save the preference file " +
-                                 prefsPath + ": " + why);
+        hdi::core::alerts::error(std::string(product::kName) + " cannot save the preference file " + prefsPath + ": " +
+                                 why);
     return false;
 }
 

@@ -35,8 +35,7 @@ std::string saveFailure(const std::filesystem::path& file, const std::string& re
     return "Railwright Tools cannot save the preference file " + file.string() + ": " + reason;
 }
 std::string folderNotMade(const std::filesystem::path& folder) {
-    return "Railwright Tools cannot make the folder " + folder.string() +
-           ", so its settings will not be kept.";
+    return "Railwright Tools cannot make the folder " + folder.string() + ", so its settings will not be kept.";
 }
 std::string fileLeftAlone(const std::filesystem::path& file, const std::string& reason) {
     return "Railwright Tools leaves the preference file " + file.string() +

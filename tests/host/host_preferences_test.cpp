@@ -67,8 +67,7 @@ TEST_F(HostPreferencesSave, AFailedSaveIsToldOncePerRunAndReason) {
     host::Application& app = host::Application::instance();
     app.clearAlerts();
     const auto told = [&](const std::string& reason) {
-        return std::string(host::kHostName) + " cannot save its preference file " + file().string() + ": " +
-               reason;
+        return std::string(host::kHostName) + " cannot save its preference file " + file().string() + ": " + reason;
     };
     const auto alertTexts = [&] {
         std::vector<std::string> texts;

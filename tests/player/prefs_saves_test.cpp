@@ -82,10 +82,9 @@ TEST_F(PlayerTest, ARunThatCanKeepNothingSaysSoOnceAtStartUp) {
     EXPECT_EQ(p.err, "");
     const std::string root = prefsRoot().string();
     const std::vector<std::string> said{
-        "error: Railwright Headless Host cannot save its preference file " +
-            root + "/Railwright Headless Host/Host Preferences.json: Not a directory",
-        "error: Railwright Tools cannot make the folder " + root + "/Ondrel" +
-            ", so its settings will not be kept.",
+        "error: Railwright Headless Host cannot save its preference file " + root +
+            "/Railwright Headless Host/Host Preferences.json: Not a directory",
+        "error: Railwright Tools cannot make the folder " + root + "/Ondrel" + ", so its settings will not be kept.",
     };
     std::vector<std::string> errors;
     for (const std::string& line : p.lines())
