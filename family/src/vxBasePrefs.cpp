@@ -102,28 +102,27 @@ void vxBasePrefs::startup() {
         if (!files::exists(prefsPath)) files::makeDirectory(prefsPath, kProductFolderBits);
     }
     const std::string folder = prefsPath;
-    if (!files::exists(folder)) {
-        tellNotKept("cannot make the folder " + folder);
-    } else {
+    const bool folderThere = files::exists(folder);
+    if (folderThere) {
         prefsPath += "/";
         prefsPath += product::kPrefsFileName;
         firstLaunch = !files::exists(prefsPath);
-        if (!hdi::core::Preferences::load(prefsPath, prefsData)) {
-            // What is there is no folder (a file in its place, say).
-            tellNotKept("cannot make the folder " + folder);
-        } else {
-            // A file that could not be read is never simply overwritten: where no copy of it can
-            // be kept, this run leaves it alone and saves nothing (an empty path).
-            std::string why;
-            if (!firstLaunch && !prefsData.loadedFromFile() && !keepUnreadableFile(prefsPath, why)) {
-                tellNotKept("leaves the preference file " + prefsPath +
-                            " as it is: it can neither read it nor keep a copy of it (" + why + ")");
-                prefsPath.clear();
-            }
-            if (firstLaunch) doFirstLaunch();
-            getPrefs();
-            writePrefs();
+    }
+    // The load fails where what is there is no folder (a file in its place, say).
+    if (!folderThere || !hdi::core::Preferences::load(prefsPath, prefsData)) {
+        tellNotKept("cannot make the folder " + folder);
+    } else {
+        // A file that could not be read is never simply overwritten: where no copy of it can be
+        // kept, this run leaves it alone and saves nothing (an empty path).
+        std::string why;
+        if (!firstLaunch && !prefsData.loadedFromFile() && !keepUnreadableFile(prefsPath, why)) {
+            tellNotKept("leaves the preference file " + prefsPath +
+                        " as it is: it can neither read it nor keep a copy of it (" + why + ")");
+            prefsPath.clear();
         }
+        if (firstLaunch) doFirstLaunch();
+        getPrefs();
+        writePrefs();
     }
     if (vxg.useFontCache) hdi::core::Illustrator::instance()->cacheFonts();
 }
