@@ -213,10 +213,10 @@ std::string reasonOf(int number) { return std::strerror(number ? number : EIO); 
 // and in blocks the file lacks (past its end, and in its holes), which the file system reserves
 // where it can; where it cannot, the file first grows with spaces to a longer text's length,
 // which every reader takes as the old text, and a disk without room then fails that growth,
-// which is taken back. A refusal leaves the file as it was, its
-// times included. Then one call writes the text, and where it is shorter than the old one, spaces
-// over the rest (JSON, XML and the preference file all end in white space as well as without it);
-// only then is the file cut to the text's length. A kill inside that one write, or between the
+// which is taken back. A refusal leaves the file as it was, its times included. Then one call
+// writes the text, and where it is shorter than the old one, spaces over the rest (JSON, XML and
+// the preference file all end in white space as well as without it); only then is the file cut
+// to the text's length. A kill inside that one write, or between the
 // writes of a text too long for one (past a gigabyte), a fault of the disk, a full disk or a
 // quota where the file system copies the blocks it overwrites, or one that runs out inside the
 // holes of a file where nothing can be reserved, may still leave a damaged file.
@@ -254,6 +254,8 @@ bool rewriteInPlace(const fs::path& path, const struct stat& looked, std::string
         (void)timesKept;
         return failed(reasonOf(number));
     };
+    // The spaces of a growth or of a longer old tail, all from one block.
+    std::string block;
     // A file with holes (fewer blocks than its length takes) lacks blocks inside its length too,
     // which the spaces or the text written over them need.
     const bool hasHoles = static_cast<std::uintmax_t>(before.st_blocks) * 512 < oldLength;
@@ -265,7 +267,6 @@ bool rewriteInPlace(const fs::path& path, const struct stat& looked, std::string
         const int refused = reserve(file.fd(), lackedFrom, length);
         if (refused == ENOSPC || refused == EDQUOT || refused == EFBIG) return refuse(refused);
         if (refused != 0 && text.size() > oldLength) {
-            std::string block;
             std::vector<iovec> spaces;
             appendSpaces(text.size() - oldLength, block, spaces);
             if (::lseek(file.fd(), before.st_size, SEEK_SET) < 0 || !writeAll(file.fd(), spaces)) return refuse(errno);
@@ -275,7 +276,6 @@ bool rewriteInPlace(const fs::path& path, const struct stat& looked, std::string
     }
 
     std::vector<iovec> pieces{{const_cast<char*>(text.data()), text.size()}};
-    std::string block;
     if (oldLength > text.size()) appendSpaces(oldLength - text.size(), block, pieces);
     if (!writeAll(file.fd(), pieces)) return failed(reasonOf(errno));
     if (const int probed = probedError(AtomicWriteStep::Overwritten)) return failed(reasonOf(probed));
